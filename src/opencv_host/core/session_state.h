@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "opencv_host/core/progress.h"
+#include "opencv_host/session.h"
+
+namespace quorle::opencv_host {
+
+struct CachedAsset {
+  Asset supplied;
+  std::map<int, cv::Mat> by_channels;
+};
+
+// Everything that one run owns.
+struct RunState {
+  std::map<Image, cv::Mat> images;
+  std::int64_t next_handle = 1;
+  std::map<std::string, CachedAsset> assets;
+  host::Progress progress;
+};
+
+struct SessionState {
+  Application application;
+  RunState run;
+  int unclosed_scopes = 0;
+};
+
+// The session of the calling thread. The first throws when there is none.
+SessionState& current_session();
+SessionState* current_session_or_null() noexcept;
+
+}  // namespace quorle::opencv_host
