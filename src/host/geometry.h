@@ -5,11 +5,12 @@
 
 namespace quorle::host {
 
-// Draws the part `from` of `source` on `destination` at `to`. An empty rectangle copies nothing, and
-// a copy within one image reads the pixels as they were before it.
+// Draws the part `from` of `source` on `destination` at `to`. An empty rectangle copies nothing,
+// and a copy within one image reads the pixels as they were before it.
 void copyTo(Image source, Image destination, Rect from, Point to);
 
-// Writes the window, always at the size asked for: where it reaches outside, the source is mirrored.
+// Writes the window, always at the size asked for: where it reaches outside, the source is
+// mirrored.
 void trim(Image source, Image destination, Rect window);
 
 // Writes the source at a new size: area averaging when it shrinks, cubic when it grows. Four
@@ -41,8 +42,8 @@ enum class Repeat { plain, mirrored };
 enum class Cover { whole, border };
 
 // Writes `size` covered with copies of `source` from the top-left corner; `mirrored` flips the odd
-// columns of copies left-right and the odd rows top-bottom. `Cover::border` draws only the outermost
-// ring of copies and keeps what `destination` holds inside it.
+// columns of copies left-right and the odd rows top-bottom. `Cover::border` draws only the
+// outermost ring of copies and keeps what `destination` holds inside it.
 void tile(Image source, Image destination, Size size, Repeat repeat, Cover cover = Cover::whole);
 
 // Writes the box around the pixels whose alpha is not 0, widened by `margin` as far as the image

@@ -6,7 +6,13 @@
 namespace quorle::host {
 
 // OpenCV's threshold types. Whichever is chosen, what it leaves above 0 becomes 255.
-enum class Threshold { binary = 0, binary_inverse = 1, truncate = 2, to_zero = 3, to_zero_inverse = 4 };
+enum class Threshold {
+  binary = 0,
+  binary_inverse = 1,
+  truncate = 2,
+  to_zero = 3,
+  to_zero_inverse = 4
+};
 
 // Writes one 8-bit channel of 0 and 255 from the source's grey; `binary` gives 255 above `level`.
 void threshold(Image source, Image destination, Threshold type, double level);

@@ -23,9 +23,9 @@ Image load_image_alpha(std::string_view name);
 // frame after each store.
 void save_image(Image image, std::string_view name);
 
-// Opens a scope worth `fraction` of the innermost open one, and closes the innermost. The host folds
-// the nest into one figure from 0 to 1 that never goes back: it clamps children that exceed their
-// parent and ignores a close with nothing open.
+// Opens a scope worth `fraction` of the innermost open one, and closes the innermost. The host
+// folds the nest into one figure from 0 to 1 that never goes back: it clamps children that exceed
+// their parent and ignores a close with nothing open.
 void begin_progress(double fraction);
 void end_progress();
 

@@ -1,5 +1,5 @@
-// Bringing pixels to the form that a kernel wants. A matrix that has the form already is returned as
-// it is, not copied.
+// Bringing pixels to the form that a kernel wants. A matrix that has the form already is returned
+// as it is, not copied.
 #pragma once
 
 #include <opencv2/core/mat.hpp>

@@ -1,5 +1,5 @@
-// Chance as a function of position and seed: the same at any thread count, and steady from one video
-// frame to the next.
+// Chance as a function of position and seed: the same at any thread count, and steady from one
+// video frame to the next.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,8 @@
 
 // Compiles a function once per vector width and picks the widest that the processor has, at load
 // time. What it calls gets the width only when inlined: mark that QUORLE_INLINE.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_ADDRESS__)
 #define QUORLE_VECTORISED [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
 #else
 #define QUORLE_VECTORISED

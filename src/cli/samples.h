@@ -1,0 +1,32 @@
+// Sample values: what the command supplies in an application's place.
+//
+// They are built in from samples/<family>.toml, which has a table for each entry:
+//
+//   [linen]
+//   like = "wash"                # start from another table of this file, which need not be an
+//   entry's bilateral_intensity = 2      # a parameter: a number or a text assets = { txt =
+//   "canvas" }  # the painter of each asset; a name may end in * to stand for many
+//
+// The text "$landmarks" stands for the face landmarks of the drawn sample picture.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "runtime/run.h"
+
+namespace quorle::cli {
+
+struct Samples {
+  Parameters parameters;
+  std::map<std::string, std::string> painters;
+
+  // The name of the painter that stands in for the asset; empty when there is none.
+  std::string painter_of(const std::string& asset) const;
+};
+
+// Fails for an entry that has no table.
+Samples samples_of(std::string_view effect);
+
+}  // namespace quorle::cli

@@ -1,0 +1,11 @@
+// Each file of painters lists its own.
+#pragma once
+
+#include "cli/stand_ins/stand_in.h"
+
+namespace quorle::cli {
+
+Painters photo_painters();
+Painters surface_painters();
+
+}  // namespace quorle::cli

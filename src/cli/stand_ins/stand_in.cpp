@@ -1,0 +1,21 @@
+#include "cli/stand_ins/stand_in.h"
+
+#include "cli/stand_ins/painters.h"
+#include "host/error.h"
+
+namespace quorle::cli {
+
+cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
+  const Painters all[] = {
+      photo_painters(),    //
+      surface_painters(),  //
+  };
+  for (const Painters painters : all) {
+    for (const Painter& candidate : painters) {
+      if (candidate.name == painter) return candidate.paint(commission);
+    }
+  }
+  throw Error(concat("no painter \"", painter, "\" stands in for \"", commission.asset, "\""));
+}
+
+}  // namespace quorle::cli

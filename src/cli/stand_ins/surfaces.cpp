@@ -1,0 +1,54 @@
+// Plain surfaces to paint and print on.
+#include <cmath>
+
+#include "cli/stand_ins/painters.h"
+#include "cli/stand_ins/shading.h"
+
+namespace quorle::cli {
+namespace {
+
+const cv::Size texture_size(512, 512);
+
+// Off-white drawing paper with a fine tooth.
+cv::Mat paper(const Commission&) {
+  return shaded(texture_size, [](float x, float y) {
+    const float tooth = clouds(x, y, 2.5F, 2, 1) - 0.5F;
+    const float fibres = host::smooth_noise(x / 9, y / 1.5F, 7) - 0.5F;
+    return rgb(246, 242, 232) * (1 + 0.09F * tooth + 0.03F * fibres);
+  });
+}
+
+// The height of a plain weave, from 0 to 1: threads of uneven thickness pass over and under.
+float weave(float x, float y) {
+  constexpr float pitch = 4;
+  const float across = std::abs(std::sin(x * static_cast<float>(CV_PI) / pitch));
+  const float down = std::abs(std::sin(y * static_cast<float>(CV_PI) / pitch));
+  const float warp = across * (0.55F + 0.45F * host::smooth_noise(x / pitch, y / 30, 3));
+  const float weft = down * (0.55F + 0.45F * host::smooth_noise(x / 30, y / pitch, 4));
+  const bool warp_on_top = (static_cast<int>(x / pitch) + static_cast<int>(y / pitch)) % 2 == 0;
+  return warp_on_top ? std::max(warp, 0.7F * weft) : std::max(weft, 0.7F * warp);
+}
+
+// Primed canvas, light enough to multiply a picture by.
+cv::Mat canvas(const Commission&) {
+  return shaded(texture_size, [](float x, float y) {
+    return rgb(255, 251, 240) * (0.76F + 0.28F * weave(x, y));
+  });
+}
+
+// The weave around middle grey, for the blend modes that leave middle grey alone.
+cv::Mat grey_canvas(const Commission&) {
+  return shaded(texture_size, [](float x, float y) { return 92 + 64 * weave(x, y); });
+}
+
+constexpr Painter painters[] = {
+    {"paper", paper},
+    {"canvas", canvas},
+    {"grey_canvas", grey_canvas},
+};
+
+}  // namespace
+
+Painters surface_painters() { return painters; }
+
+}  // namespace quorle::cli

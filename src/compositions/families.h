@@ -1,0 +1,5 @@
+#pragma once
+
+#include "runtime/table.h"
+
+namespace quorle::compositions {}  // namespace quorle::compositions

@@ -1,0 +1,182 @@
+#include "runtime/tiling.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/blend.h"
+#include "host/draw.h"
+#include "host/geometry.h"
+#include "runtime/parameters.h"
+#include "runtime/run.h"
+#include "runtime/scopes.h"
+
+namespace quorle {
+namespace {
+
+constexpr double most_tiles = 11;
+constexpr double default_overlap = 10;
+
+// The tiles along one side of the area, numbered from 0 to `last`.
+struct Axis {
+  double extent;
+  int last;
+  double overlap;
+  double tile;
+
+  double band() const { return 2 * overlap; }
+  double start(int index) const { return (tile - band()) * index; }
+  double length(int index) const { return std::min(tile, extent - start(index)); }
+
+  // The tiles reach the far edge, and the two bands of a middle tile do not meet.
+  bool works() const { return start(last) + tile >= extent && band() * std::min(last, 2) <= tile; }
+};
+
+// What tells the two engines apart.
+struct Engine {
+  double (*tile_length)(double extent, int last, double overlap);
+  double worker_share;
+};
+
+constexpr Engine wide_tiles{
+    .tile_length = [](double extent, int last,
+                      double overlap) { return std::ceil(extent / std::max(last, 1)) + overlap; },
+    .worker_share = 0.9};
+
+constexpr Engine even_tiles{
+    .tile_length = [](double extent, int last,
+                      double overlap) { return std::ceil(extent / (last + 1)) + 2 * overlap; },
+    .worker_share = 1.0};
+
+double wanted_overlap() {
+  if (!has("split_grid_size")) return 0;
+  const double overlap = number_or("split_overlap", default_overlap);
+  if (overlap < 0) reject("split_overlap", "must not be negative");
+  return std::floor(overlap);
+}
+
+// An overlap that is too large for the grid would leave dark strips, so it is lowered until the
+// layout works. With none it always does.
+Axis lay_out(const Engine& engine, double extent) {
+  const int last =
+      static_cast<int>(std::clamp(number_or("split_grid_size", 1), 1.0, most_tiles)) - 1;
+  for (int overlap = static_cast<int>(std::min(wanted_overlap(), extent));; --overlap) {
+    const Axis axis{extent, last, static_cast<double>(overlap),
+                    engine.tile_length(extent, last, overlap)};
+    if (overlap <= 0 || axis.works()) return axis;
+  }
+}
+
+// Tells `under_tile` where the current tile lies.
+class CurrentTile {
+ public:
+  explicit CurrentTile(Rect place) { run_.tile = place; }
+  CurrentTile(const CurrentTile&) = delete;
+  CurrentTile& operator=(const CurrentTile&) = delete;
+  ~CurrentTile() { run_.tile.reset(); }
+
+ private:
+  Run& run_ = Run::current();
+};
+
+struct TiledJob {
+  const Engine& engine;
+  const Worker& worker;
+  Tiles tiles;
+  Image source;
+  Image result;
+  Axis across;
+  Axis down;
+
+  Size tile_size() const { return {across.tile, down.tile}; }
+
+  void process(int row, int column, Image mask) const {
+    const Rect place{across.start(column), down.start(row), across.length(column),
+                     down.length(row)};
+    if (place.width <= 0 || place.height <= 0) return;
+    const ImageScope temporaries;
+    const CurrentTile current(rect_at(place.origin(), tile_size()));
+
+    const Stage stage(engine.worker_share);
+    const Image tile = under_tile(source);
+    const Image worked = tiles == Tiles::in_place ? tile : host::create_image(tile_size());
+    worker(tile, worked);
+
+    stage.next(1 - engine.worker_share);
+    draw_feather(mask, tile_size(), {across.band(), down.band()},
+                 {.top = row > 0,
+                  .bottom = row<down.last, .left = column> 0,
+                  .right = column < across.last});
+    host::blendTo(worked, result, mask, place);
+  }
+};
+
+void run_tiles(const Engine& engine, const Worker& worker, Image source, Size area, Tiles tiles,
+               Image result) {
+  const ImageScope buffers;
+  // The source is held apart because it may be the result, which starts black.
+  const TiledJob job{engine,
+                     worker,
+                     tiles,
+                     host::clone_image(source),
+                     result,
+                     lay_out(engine, area.width),
+                     lay_out(engine, area.height)};
+  host::fill(result, black);
+  const Image mask = host::create_image(job.tile_size());
+
+  const Stage whole(1.0);
+  const int side = job.across.last + 1;
+  for (int row = 0; row < side; ++row) {
+    for (int column = 0; column < side; ++column) {
+      const Stage tile(1.0 / (side * side));
+      empty_stage(0.1);
+      const Stage work(0.9);
+      job.process(row, column, mask);
+    }
+  }
+}
+
+}  // namespace
+
+bool tiling_wanted() { return number_or("split_grid_size", 1) > 1; }
+
+void split_fun(const Worker& worker, Image source, Size area, Tiles tiles, Image result) {
+  run_tiles(wide_tiles, worker, source, area, tiles, result);
+}
+
+void quorle_split_fun(const ComparingWorker& worker, Image source, Size area, Tiles tiles,
+                      Image result, Image origsource) {
+  run_tiles(
+      even_tiles, [&](Image tile, Image worked) { worker(tile, worked, under_tile(origsource)); },
+      source, area, tiles, result);
+}
+
+void whole_or_tiled(const Worker& worker, Image source, Image result, Tiles tiles) {
+  if (tiling_wanted()) {
+    split_fun(worker, source, host::size_of(source), tiles, result);
+  } else {
+    worker(source, result);
+  }
+}
+
+Image under_tile(Image whole) {
+  const Image piece = host::clone_image(whole);
+  if (const auto& tile = Run::current().tile) host::trim(piece, piece, *tile);
+  return piece;
+}
+
+void draw_feather(Image mask, Size tile, Size band, Seams seams) {
+  const auto ramp = [&](Colour from, Colour to, host::Ramp direction, Rect rect) {
+    host::fill_gradient_rect(mask, from, to, direction, rect);
+  };
+  using enum host::Ramp;
+  host::fill(mask, white);
+  if (seams.bottom)
+    ramp(white, black, downwards, {0, tile.height - band.height, tile.width, band.height});
+  if (seams.top) ramp(black, white, downwards, {0, 0, tile.width, band.height});
+  if (seams.right)
+    ramp(white, black, rightwards, {tile.width - band.width, 0, band.width, tile.height});
+  if (seams.left) ramp(black, white, rightwards, {0, 0, band.width, tile.height});
+}
+
+}  // namespace quorle
