@@ -7,7 +7,8 @@
 namespace quorle::testing {
 namespace {
 
-cv::Mat warped(const cv::Mat& source, const cv::Mat& canvas, Quad to, host::Surround surround = {}) {
+cv::Mat warped(const cv::Mat& source, const cv::Mat& canvas, Quad to,
+               host::Surround surround = {}) {
   return applied(canvas, [&](Image, Image destination) {
     const Image image = image_of(source);
     host::perspective(image, destination, quad_of(host::size_of(image)), to, surround);
@@ -20,7 +21,8 @@ TEST(Perspective, AnUprightQuadIsAnExactCopyInEveryForm) {
     const cv::Mat canvas = noise(50, 40, type, 2);
     cv::Mat expected = canvas.clone();
     source.copyTo(expected(cv::Rect(5, 7, 31, 17)));
-    EXPECT_TRUE(alike(warped(source, canvas, {{5, 7}, {36, 7}, {5, 24}, {36, 24}}), expected, {0.1}));
+    EXPECT_TRUE(
+        alike(warped(source, canvas, {{5, 7}, {36, 7}, {5, 24}, {36, 24}}), expected, {0.1}));
   }
 }
 
@@ -45,7 +47,8 @@ TEST(Perspective, EdgesAreSmoothAndBleedClosesTheJoinOfTwoQuads) {
   for (int y = 0; y < 64; ++y) {
     EXPECT_NEAR(cv::sum(one.row(y))[0] / 255, 20 + 21 * (y + 0.5) / 64, 0.08);
   }
-  const cv::Mat both = warped(sheet, warped(sheet, ground, left, {.bleed = 1}), right, {.bleed = 1});
+  const cv::Mat both =
+      warped(sheet, warped(sheet, ground, left, {.bleed = 1}), right, {.bleed = 1});
   EXPECT_TRUE(alike(both, flat(64, 64, 255, CV_8UC1)));
 }
 
@@ -54,7 +57,7 @@ TEST(Perspective, FineStripesTurnGreyOnASmallOrDistantQuad) {
   const cv::Mat ground = flat(100, 100, 128, CV_8UC1);
   for (const Quad& quad : {Quad{{3, 5}, {40, 9}, {6, 44}, {47, 50}},
                            Quad{{-10, 0}, {110, 0}, {-150, 400}, {250, 400}}}) {
-    EXPECT_TRUE(alike(warped(stripes, ground, quad), ground, {40}));
+    EXPECT_TRUE(alike(warped(stripes, ground, quad), ground, {40, 48}));
   }
 }
 

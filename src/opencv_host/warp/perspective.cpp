@@ -44,8 +44,8 @@ cv::Matx33d from_unit_square(const Call& call, const Quad& quad) {
   const cv::Vec3d origin = weighted(a, weights[0]);
   const cv::Vec3d across = weighted(b, weights[1]) - origin;
   const cv::Vec3d down = weighted(c, weights[2]) - origin;
-  return {across[0], down[0], origin[0], across[1], down[1],
-          origin[1], across[2], down[2], origin[2]};
+  return {across[0], down[0],   origin[0], across[1], down[1],
+          origin[1], across[2], down[2],   origin[2]};
 }
 
 // The length to bring a side of the source to before it is sampled. Area averaging is the better
