@@ -1,0 +1,127 @@
+#include "opencv_host/analysis/orientation_field.h"
+
+#include <algorithm>
+
+#include "opencv_host/analysis/row_window.h"
+#include "opencv_host/core/parallel.h"
+#include "opencv_host/smooth/gaussian.h"
+
+namespace quorle::host {
+namespace {
+
+constexpr int strip_rows = 32;
+
+// From this rho on the tensor is so smooth that cells of two pixels lose nothing.
+constexpr double least_rho_for_cells = 2;
+
+QUORLE_VECTORISED void add_products(Neighbourhood around, int width, float* __restrict difference,
+                                    float* __restrict mixed, float* __restrict energy) {
+  for (int x = 0; x < width; ++x) {
+    const float dx = around.dx(x, scharr);
+    const float dy = around.dy(x, scharr);
+    difference[x] += dx * dx - dy * dy;
+    mixed[x] += 2 * dx * dy;
+    energy[x] += dx * dx + dy * dy;
+  }
+}
+
+QUORLE_VECTORISED void store_cells(const float* __restrict sums, int width, int cell, float weight,
+                                   float* __restrict out) {
+  if (cell == 1) {
+    for (int x = 0; x < width; ++x) out[x] = weight * sums[x];
+    return;
+  }
+  for (int x = 0; x < width / 2; ++x) out[x] = weight / 2 * (sums[2 * x] + sums[2 * x + 1]);
+  if (width % 2 == 1) out[width / 2] = weight * sums[width - 1];
+}
+
+// Fills the cells over `rows` with the mean products of the gradients.
+void gather_products(const Presmoothed& image, cv::Range rows, StructureTensor& tensor) {
+  const int width = image.pixels.cols;
+  const int channels = image.pixels.channels();
+  RowWindow window(image, rows.start);
+  RowRing sums(width, 3);
+  for (int top = rows.start; top < rows.end; top += tensor.cell) {
+    for (int plane = 0; plane < 3; ++plane) std::fill_n(sums.row(0, plane), width, 0.0F);
+    const int height = std::min(tensor.cell, rows.end - top);
+    for (int y = 0; y < height; ++y) {
+      window.advance();
+      for (int c = 0; c < channels; ++c) {
+        add_products(window.channel(c), width, sums.row(0, 0), sums.row(0, 1), sums.row(0, 2));
+      }
+    }
+    const float weight = 1.0F / static_cast<float>(height * channels);
+    int index = 0;
+    for (cv::Mat* plane : {&tensor.difference, &tensor.mixed, &tensor.energy}) {
+      if (plane->empty()) continue;
+      store_cells(sums.row(0, index++), width, tensor.cell, weight,
+                  plane->ptr<float>(top / tensor.cell));
+    }
+  }
+}
+
+Orientation orientation_of(float difference, float mixed, float energy) {
+  constexpr float flat = 1e-12F;
+  const float spread = std::sqrt(difference * difference + mixed * mixed);
+  if (!(spread > flat)) return {{1, 0}, 0, std::sqrt(std::max(energy, 0.0F))};
+  // The gradient's doubled angle, turned by a half turn and halved.
+  const float cosine = std::clamp(difference / spread, -1.0F, 1.0F);
+  const cv::Point2f tangent(std::sqrt((1 - cosine) / 2),
+                            std::copysign(std::sqrt((1 + cosine) / 2), -mixed));
+  return {tangent, std::min(spread / energy, 1.0F), std::sqrt(energy)};
+}
+
+}  // namespace
+
+StructureTensor structure_tensor(const cv::Mat& pixels, double sigma, double rho,
+                                 TensorParts parts) {
+  const int cell = rho < least_rho_for_cells ? 1 : 2;
+  const cv::Size grid((pixels.cols + cell - 1) / cell, (pixels.rows + cell - 1) / cell);
+  StructureTensor tensor{cv::Mat(grid, CV_32F), cv::Mat(grid, CV_32F),
+                         parts == TensorParts::all ? cv::Mat(grid, CV_32F) : cv::Mat(), cell};
+  const Presmoothed image(pixels, sigma);
+  for_each_strip(
+      pixels.rows, [&](cv::Range rows) { gather_products(image, rows, tensor); }, strip_rows);
+  // Taking the cells' means and interpolating between them has blurred already.
+  constexpr double cells_variance = 0.25;
+  const double left = cell == 1 ? rho : std::sqrt(std::min(rho * rho, 1e12) / 4 - cells_variance);
+  for (cv::Mat* plane : {&tensor.difference, &tensor.mixed, &tensor.energy}) {
+    if (!plane->empty()) *plane = gaussian(*plane, left);
+  }
+  return tensor;
+}
+
+OrientationField::OrientationField(const cv::Mat& pixels, double sigma, double rho)
+    : tensor_(structure_tensor(pixels, sigma, rho)), size_(pixels.size()) {}
+
+Orientation OrientationField::at(cv::Point2f position) const {
+  const auto in_cells = [&](float coordinate, int cells) {
+    return std::clamp((coordinate + 0.5F) / static_cast<float>(tensor_.cell) - 0.5F, 0.0F,
+                      static_cast<float>(cells - 1));
+  };
+  const cv::Size grid = tensor_.energy.size();
+  const float x = in_cells(position.x, grid.width);
+  const float y = in_cells(position.y, grid.height);
+  const int left = static_cast<int>(x);
+  const int top = static_cast<int>(y);
+  const int right = std::min(left + 1, grid.width - 1);
+  const int bottom = std::min(top + 1, grid.height - 1);
+  const auto sample = [&](const cv::Mat& plane) {
+    const auto along = [&](const float* row) {
+      return row[left] + (row[right] - row[left]) * (x - static_cast<float>(left));
+    };
+    const float upper = along(plane.ptr<float>(top));
+    return upper + (along(plane.ptr<float>(bottom)) - upper) * (y - static_cast<float>(top));
+  };
+  return orientation_of(sample(tensor_.difference), sample(tensor_.mixed), sample(tensor_.energy));
+}
+
+cv::Mat2f OrientationField::tangents() const {
+  cv::Mat2f result(size_);
+  for_each_row(size_.height, [&](int y) {
+    for (int x = 0; x < size_.width; ++x) result(y, x) = at(x, y).tangent;
+  });
+  return result;
+}
+
+}  // namespace quorle::host
