@@ -1,8 +1,10 @@
+#include "opencv_host/smooth/anisotropic_smooth.h"
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
-#include "host/smooth.h"
 #include "opencv_host/analysis/orientation_field.h"
 #include "opencv_host/analysis/row_window.h"
 #include "opencv_host/core/call.h"
@@ -149,23 +151,6 @@ class StripDiffuser {
   RowRing scratch_{width_, 3};
 };
 
-// `pixels` are floats of 1 or 3 channels.
-void diffuse_in_place(cv::Mat& pixels, Diffusion diffusion) {
-  const int steps = cvCeil(diffusion.dt / longest_stable_step);
-  const auto dt = static_cast<float>(diffusion.dt / steps);
-  std::vector<cv::Mat> halos(pixels.rows / strip_rows + 1);
-  for (int step = 0; step < steps; ++step) {
-    const StructureTensor tensor =
-        structure_tensor(pixels, diffusion.sigma, diffusion.rho, TensorParts::direction);
-    const auto save = [&](cv::Range rows) { halos[rows.start / strip_rows] = halo_of(pixels, rows); };
-    const auto diffuse = [&](cv::Range rows) {
-      StripDiffuser(pixels, tensor, dt).run(rows, halos[rows.start / strip_rows]);
-    };
-    for_each_strip(pixels.rows, save, strip_rows);
-    for_each_strip(pixels.rows, diffuse, strip_rows);
-  }
-}
-
 void diffuse(const Call& call, Image source, Image destination, Diffusion diffusion) {
   call.check_finite({diffusion.rho, diffusion.sigma});
   diffusion.dt = call.clamped("dt", diffusion.dt, 0, longest_time);
@@ -183,6 +168,22 @@ void diffuse(const Call& call, Image source, Image destination, Diffusion diffus
 }
 
 }  // namespace
+
+void diffuse_in_place(cv::Mat& pixels, Diffusion diffusion) {
+  const int steps = cvCeil(diffusion.dt / longest_stable_step);
+  const auto dt = static_cast<float>(diffusion.dt / steps);
+  std::vector<cv::Mat> halos(pixels.rows / strip_rows + 1);
+  for (int step = 0; step < steps; ++step) {
+    const StructureTensor tensor =
+        structure_tensor(pixels, diffusion.sigma, diffusion.rho, TensorParts::direction);
+    const auto save = [&](cv::Range rows) { halos[rows.start / strip_rows] = halo_of(pixels, rows); };
+    const auto diffuse = [&](cv::Range rows) {
+      StripDiffuser(pixels, tensor, dt).run(rows, halos[rows.start / strip_rows]);
+    };
+    for_each_strip(pixels.rows, save, strip_rows);
+    for_each_strip(pixels.rows, diffuse, strip_rows);
+  }
+}
 
 void anisotropic_smooth(Image source, Image destination, Diffusion diffusion) {
   diffuse(Call("anisotropic_smooth"), source, destination, diffusion);

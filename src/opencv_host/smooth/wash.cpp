@@ -4,7 +4,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "host/smooth.h"
-#include "opencv_host/analysis/edge_strength.h"
+#include "opencv_host/edges/edge_strength.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"

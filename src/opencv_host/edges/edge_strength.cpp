@@ -1,4 +1,4 @@
-#include "opencv_host/analysis/edge_strength.h"
+#include "opencv_host/edges/edge_strength.h"
 
 #include <algorithm>
 #include <cmath>
