@@ -1,0 +1,217 @@
+// The fast smoothing and edge kernels, each against a plain version.
+#include "host/smooth.h"
+
+#include <cmath>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/photo.hpp>
+
+#include "host/edges.h"
+#include "host/radial_blur.h"
+#include "opencv_host/analysis/orientation_field.h"
+#include "opencv_host/core/forms.h"
+#include "support/harness.h"
+
+namespace quorle::testing {
+namespace {
+
+using host::as_floats;
+
+// `primitive(image, image, settings...)` on the pixels.
+template <typename Primitive, typename... Settings>
+cv::Mat after(Primitive primitive, const cv::Mat& pixels, Settings... settings) {
+  return applied(pixels, [&](Image from, Image to) { primitive(from, to, settings...); });
+}
+
+// Edges and grain, in a size that is no multiple of a strip or a vector.
+cv::Mat grainy_photo() { return photo(151, 107) * 0.9 + noise(151, 107) * 0.05; }
+
+cv::Mat plain_gaussian(const cv::Mat& pixels, double sigma) {
+  cv::Mat blurred;
+  cv::GaussianBlur(as_floats(pixels), blurred, {}, sigma, sigma, cv::BORDER_REFLECT);
+  return host::with_depth(blurred, pixels.depth());
+}
+
+cv::Mat derivative(const cv::Mat& plane, int dx, int dy) {
+  cv::Mat slope;
+  cv::Scharr(plane, slope, CV_32F, dx, dy, 1.0 / 32, 0, cv::BORDER_REFLECT);
+  return slope;
+}
+
+cv::Mat plain_diffusion(const cv::Mat& pixels, host::Diffusion diffusion) {
+  // A mirrored frame keeps the flux inside, as the edges of the image do.
+  constexpr int frame = 32;
+  cv::Mat framed;
+  cv::copyMakeBorder(pixels, framed, frame, frame, frame, frame, cv::BORDER_REFLECT);
+  std::vector<cv::Mat> planes;
+  cv::split(framed, planes);
+  cv::Mat1f xx(framed.size(), 0), xy(framed.size(), 0), yy(framed.size(), 0);
+  for (const cv::Mat& plane : planes) {
+    const cv::Mat dx = derivative(plain_gaussian(plane, diffusion.sigma), 1, 0);
+    const cv::Mat dy = derivative(plain_gaussian(plane, diffusion.sigma), 0, 1);
+    xx += dx.mul(dx);
+    xy += dx.mul(dy);
+    yy += dy.mul(dy);
+  }
+  xx = plain_gaussian(xx, diffusion.rho);
+  xy = plain_gaussian(xy, diffusion.rho);
+  yy = plain_gaussian(yy, diffusion.rho);
+  for (cv::Mat& plane : planes) {
+    cv::Mat1f flux_x = derivative(plane, 1, 0), flux_y = derivative(plane, 0, 1);
+    for (int i = 0; i < static_cast<int>(plane.total()); ++i) {
+      const float angle = std::atan2(2 * xy(i), xx(i) - yy(i)) / 2;
+      const float blocked = 0.999F * (flux_x(i) * std::cos(angle) + flux_y(i) * std::sin(angle));
+      flux_x(i) -= blocked * std::cos(angle);
+      flux_y(i) -= blocked * std::sin(angle);
+    }
+    plane += diffusion.dt * (derivative(flux_x, 1, 0) + derivative(flux_y, 0, 1));
+  }
+  cv::merge(planes, framed);
+  return framed(cv::Rect({frame, frame}, pixels.size())).clone();
+}
+
+TEST(Blur, MatchesTheExactGaussianInEveryForm) {
+  const cv::Mat pictures[] = {grainy_photo(), as_floats(host::as_grey(grainy_photo())),
+                              noise(70, 33, CV_8UC4), noise(2, 90), noise(1, 1)};
+  for (const cv::Mat& picture : pictures) {
+    for (const double sigma : {0.6, 3.0, 4.6, 12.0, 200.0}) {
+      EXPECT_TRUE(alike(after(host::blur, picture, sigma), plain_gaussian(picture, sigma), {2, 3}))
+          << picture.size() << " at " << sigma;
+    }
+    EXPECT_TRUE(alike(after(host::blur, picture, -1), picture));
+    EXPECT_TRUE(alike(after(host::blur, picture, 1e300),
+                      flat(picture.cols, picture.rows, cv::mean(picture), picture.type()), {1}));
+  }
+}
+
+TEST(Diffusion, MatchesThePlainScheme) {
+  for (const cv::Mat& bytes : {grainy_photo(), host::as_grey(grainy_photo()), noise(3, 50)}) {
+    const cv::Mat picture = as_floats(bytes);
+    const host::Diffusion exact{.rho = 1.5, .sigma = 1, .dt = 2};
+    EXPECT_TRUE(alike(after(host::anisotropic_smooth, picture, exact),
+                      plain_diffusion(picture, exact), {0.5, 8}));
+    const host::Diffusion on_cells{.rho = 3, .sigma = 1, .dt = 2};
+    EXPECT_LT(mean_difference(after(host::anisotropic_smooth, picture, on_cells),
+                              plain_diffusion(picture, on_cells)),
+              0.05 * mean_difference(picture, plain_diffusion(picture, on_cells)));
+  }
+}
+
+TEST(Diffusion, IsStableKeepsTheMeanAndIgnoresTheScale) {
+  const cv::Mat picture = as_floats(noise(61, 53));
+  const cv::Mat untouched = picture.clone();
+  const host::Diffusion long_time{.rho = 3, .sigma = 1, .dt = 100};
+  const cv::Mat smoothed = after(host::anisotropic_smooth, picture, long_time);
+  EXPECT_TRUE(alike(picture, untouched)) << "shared pixels were changed in place";
+  EXPECT_TRUE(cv::checkRange(smoothed, true, nullptr, -100, 355));
+  EXPECT_NEAR(cv::mean(smoothed)[0], cv::mean(picture)[0], 0.01);
+  EXPECT_TRUE(alike(after(host::anisotropic_smooth, picture / 256, long_time) * 256, smoothed, {0.1}));
+}
+
+TEST(Diffusion, MixesInTheToolOnlyWhenThereIsOne) {
+  const cv::Mat picture = as_floats(grainy_photo());
+  const host::Diffusion step{.rho = 3, .sigma = 1, .dt = 1};
+  const cv::Mat diffused = after(host::anisotropic_smooth, picture, step);
+  const auto mixed = [&](host::MorphologyMix mix) {
+    return after(host::anisotropic_smooth_new, picture, step, mix);
+  };
+  const auto square = host::Element::square;
+  EXPECT_TRUE(alike(mixed({1, std::nullopt, 2, 0}), diffused));
+  EXPECT_TRUE(alike(mixed({1, square, 2, 1}), after(host::dilation, diffused, square, 2), {1e-3}));
+  EXPECT_TRUE(alike(mixed({0.25, square, 2, 0}),
+                    0.75 * diffused + 0.25 * after(host::erosion, diffused, square, 2), {1e-3}));
+}
+
+TEST(OrientationField, FollowsStripesAndFindsNoDirectionInAFlatArea) {
+  for (const float angle : {-1.2F, -0.4F, 0.0F, 0.7F, 1.5F}) {
+    cv::Mat1f stripes(64, 64);
+    stripes.forEach([&](float& sample, const int* at) {
+      sample = 100 * std::sin(0.5F * (at[0] * std::cos(angle) - at[1] * std::sin(angle)));
+    });
+    const host::Orientation centre = host::OrientationField(stripes, 1, 3).at(32, 32);
+    EXPECT_NEAR(centre.angle(), angle, 0.02);
+    EXPECT_GT(centre.coherence, 0.99);
+  }
+  const host::Orientation none = host::OrientationField(flat(1, 1, 9), 1, 3).at(-5, 7);
+  EXPECT_EQ(none.tangent, cv::Point2f(1, 0));
+  EXPECT_EQ(none.coherence, 0);
+}
+
+TEST(DomainTransform, AgreesWithOpenCV) {
+  const cv::Mat picture = grainy_photo();
+  cv::Mat expected;
+  for (const auto& [sigma_s, sigma_r] : {std::pair{60.0F, 0.4F}, {10.0F, 0.15F}}) {
+    cv::edgePreservingFilter(picture, expected, cv::RECURS_FILTER, sigma_s, sigma_r);
+    EXPECT_TRUE(alike(after(host::wash, picture, sigma_s, sigma_r), expected, {1}));
+    cv::detailEnhance(picture, expected, sigma_s, sigma_r);
+    EXPECT_TRUE(alike(after(host::details, picture, sigma_s, sigma_r), expected, {1, 2}));
+    // OpenCV takes no gradient across the outermost pixels.
+    const cv::Rect inside(1, 1, picture.cols - 2, picture.rows - 2);
+    cv::stylization(picture, expected, sigma_s, sigma_r);
+    EXPECT_TRUE(
+        alike(after(host::stylize, picture, sigma_s, sigma_r)(inside), expected(inside), {1, 8}));
+  }
+  cv::Mat graphite;
+  cv::pencilSketch(picture, graphite, expected, 60, 0.07F, 0.03F);
+  EXPECT_TRUE(alike(after(host::pencilsketch, picture, host::Pencil{60, 0.07, 0.03, true}),
+                    host::as_colour(graphite), {1, 16}));
+  EXPECT_TRUE(alike(after(host::pencilsketch, picture, host::Pencil{60, 0.07, 0.03, false}),
+                    expected, {2, 16}));
+}
+
+TEST(DomainTransform, KeepsAFlatPictureOfAnyShapeAtAnySettings) {
+  for (const cv::Mat& picture : {flat(1, 1, {9, 99, 255}), flat(1, 40, 77, CV_8UC1),
+                                 flat(40, 2, {255, 255, 255, 30}, CV_8UC4)}) {
+    for (const auto primitive : {host::wash, host::details, host::stylize}) {
+      for (const double sigma : {0.0, 1e-9, 20.0, 1e9}) {
+        EXPECT_TRUE(alike(after(primitive, picture, sigma, 0.2), picture, {2})) << sigma;
+        EXPECT_TRUE(alike(after(primitive, picture, 20, sigma), picture, {2})) << sigma;
+      }
+    }
+  }
+}
+
+TEST(GradientNorm, IsTheLargestSobelMagnitudeOfTheBlurredPicture) {
+  const cv::Mat picture = grainy_photo();
+  for (const double blur : {3.0, 16.0}) {
+    std::vector<cv::Mat> planes;
+    cv::split(plain_gaussian(as_floats(picture), blur / 2), planes);
+    cv::Mat largest = cv::Mat1f(picture.size(), 0);
+    for (const cv::Mat& plane : planes) {
+      cv::Mat dx, dy;
+      cv::Sobel(plane, dx, CV_32F, 1, 0, 3, 1.5, 0, cv::BORDER_REFLECT);
+      cv::Sobel(plane, dy, CV_32F, 0, 1, 3, 1.5, 0, cv::BORDER_REFLECT);
+      cv::magnitude(dx, dy, dx);
+      largest = cv::max(largest, dx);
+    }
+    EXPECT_TRUE(
+        alike(after(host::gradient_norm, picture, blur, 1.5), host::as_bytes(largest), {2, 3}));
+  }
+}
+
+TEST(RadialBlur, IsTheMeanOfZoomedCopies) {
+  const cv::Mat picture = plain_gaussian(as_floats(photo(101, 80)), 2);
+  const cv::Point2f centre(101 * 0.4F - 0.5F, 80 * 0.6F - 0.5F);
+  for (const int copies : {3, 64}) {
+    cv::Mat mean = cv::Mat::zeros(picture.size(), picture.type());
+    for (int k = 0; k < copies; ++k) {
+      const double zoom = std::exp(0.1 * (2.0 * k + 1 - copies) / copies);
+      cv::Mat zoomed;
+      cv::warpAffine(picture, zoomed, cv::getRotationMatrix2D(centre, 0, zoom), picture.size(),
+                     cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+      mean += zoomed / copies;
+    }
+    EXPECT_TRUE(alike(after(host::radial_blur, picture, host::RadialBlur{0.1, 1.0 * copies, 0.8, 1.2}),
+                      mean, {2, 5}));
+  }
+}
+
+TEST(Xdog, FollowsItsFormula) {
+  const cv::Mat grey = host::with_depth(host::as_grey(grainy_photo()), CV_32F, 1.0 / 255);
+  cv::Mat1f expected = 21 * plain_gaussian(grey, 1) - 20 * plain_gaussian(grey, 1.6);
+  for (float& level : expected) level = 1 + std::min(0.0F, std::tanh(8 * (level - 0.4F)));
+  EXPECT_TRUE(alike(after(host::xDoG, grey, host::Xdog{1, 1.6, 102, 20, 8, 0}), expected, {0.02}));
+}
+
+}  // namespace
+}  // namespace quorle::testing
