@@ -20,7 +20,8 @@ struct Xdog {
   double threshold;
   // How strongly the edges count against the tone, 0 to 50.
   double sharpen;
-  // How steeply the ink darkens below the threshold: 1 is soft charcoal, 20 black ink. At least 0.5.
+  // How steeply the ink darkens below the threshold: 1 is soft charcoal, 20 black ink. At least
+  // 0.5.
   double phi;
   // Steps of smoothing along the lines, 0 to 10.
   double iter;

@@ -23,10 +23,10 @@ struct Diffusion {
   double dt;
 };
 
-// One step of coherence-enhancing diffusion (Weickert and Scharr 2002): u += dt div(D grad u), where
-// D conducts fully along the edges and a thousandth of that across them. All channels follow one
-// structure tensor, and the scale of the samples does not matter. Keeps the source's form; repeated
-// steps belong on a float image, where they are not rounded.
+// One step of coherence-enhancing diffusion (Weickert and Scharr 2002): u += dt div(D grad u),
+// where D conducts fully along the edges and a thousandth of that across them. All channels follow
+// one structure tensor, and the scale of the samples does not matter. Keeps the source's form;
+// repeated steps belong on a float image, where they are not rounded.
 void anisotropic_smooth(Image source, Image destination, Diffusion diffusion);
 
 struct MorphologyMix {
@@ -36,7 +36,8 @@ struct MorphologyMix {
   std::optional<Element> tool;
   // The tool spans 2 x toolsize + 1 pixels. 1 to 5.
   double toolsize;
-  // 0 erodes, so that dark strokes spread; 1 dilates, so that light ones do; between, both are mixed.
+  // 0 erodes, so that dark strokes spread; 1 dilates, so that light ones do; between, both are
+  // mixed.
   double erodedilate;
 };
 

@@ -105,7 +105,8 @@ TEST(Diffusion, IsStableKeepsTheMeanAndIgnoresTheScale) {
   EXPECT_TRUE(alike(picture, untouched)) << "shared pixels were changed in place";
   EXPECT_TRUE(cv::checkRange(smoothed, true, nullptr, -100, 355));
   EXPECT_NEAR(cv::mean(smoothed)[0], cv::mean(picture)[0], 0.01);
-  EXPECT_TRUE(alike(after(host::anisotropic_smooth, picture / 256, long_time) * 256, smoothed, {0.1}));
+  EXPECT_TRUE(
+      alike(after(host::anisotropic_smooth, picture / 256, long_time) * 256, smoothed, {0.1}));
 }
 
 TEST(Diffusion, MixesInTheToolOnlyWhenThereIsOne) {
@@ -201,8 +202,9 @@ TEST(RadialBlur, IsTheMeanOfZoomedCopies) {
                      cv::INTER_LINEAR, cv::BORDER_REPLICATE);
       mean += zoomed / copies;
     }
-    EXPECT_TRUE(alike(after(host::radial_blur, picture, host::RadialBlur{0.1, 1.0 * copies, 0.8, 1.2}),
-                      mean, {2, 5}));
+    EXPECT_TRUE(
+        alike(after(host::radial_blur, picture, host::RadialBlur{0.1, 1.0 * copies, 0.8, 1.2}),
+              mean, {2, 5}));
   }
 }
 

@@ -1,5 +1,5 @@
-// Three rows that slide down an image, a plane per channel, for 3 x 3 derivatives that vectorise and
-// stay in the cache.
+// Three rows that slide down an image, a plane per channel, for 3 x 3 derivatives that vectorise
+// and stay in the cache.
 #pragma once
 
 #include <opencv2/core/mat.hpp>
@@ -14,7 +14,7 @@ struct Stencil {
   float side;
   float centre;
 };
-inline constexpr Stencil sobel{1, 2};                     // Unnormalised: 8 times the slope.
+inline constexpr Stencil sobel{1, 2};                    // Unnormalised: 8 times the slope.
 inline constexpr Stencil scharr{3.0F / 32, 10.0F / 32};  // The slope, alike in all directions.
 
 // A row of one plane and its neighbours. Each can be read one sample past either end.

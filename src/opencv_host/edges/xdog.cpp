@@ -48,8 +48,9 @@ cv::Mat1f paper_between_lines(const Call& call, const cv::Mat& grey, Xdog lines)
                     response.rowRange(rows));
   });
   if (steps > 0) diffuse_in_place(response, {.rho = 2 + 2 * sigma, .sigma = 1, .dt = 2 * steps});
-  for_each_strip(grey.rows,
-                 [&](cv::Range rows) { soft_threshold(response.rowRange(rows), level, steepness); });
+  for_each_strip(grey.rows, [&](cv::Range rows) {
+    soft_threshold(response.rowRange(rows), level, steepness);
+  });
   return response;
 }
 
@@ -67,8 +68,8 @@ std::array<cv::Vec3f, 256> tone_table(const Call& call, const ThreeTone& poster)
 
   cv::Mat3f tones(1, 3);
   for (int i = 0; i < 3; ++i) {
-    tones(i) = cv::Vec3d(std::fmod(720 + hue + (i - 1) * spread, 360), std::lerp(low, high, i / 2.0),
-                         saturation);
+    tones(i) = cv::Vec3d(std::fmod(720 + hue + (i - 1) * spread, 360),
+                         std::lerp(low, high, i / 2.0), saturation);
   }
   cv::cvtColor(tones, tones, cv::COLOR_HLS2BGR);
 

@@ -176,7 +176,9 @@ void diffuse_in_place(cv::Mat& pixels, Diffusion diffusion) {
   for (int step = 0; step < steps; ++step) {
     const StructureTensor tensor =
         structure_tensor(pixels, diffusion.sigma, diffusion.rho, TensorParts::direction);
-    const auto save = [&](cv::Range rows) { halos[rows.start / strip_rows] = halo_of(pixels, rows); };
+    const auto save = [&](cv::Range rows) {
+      halos[rows.start / strip_rows] = halo_of(pixels, rows);
+    };
     const auto diffuse = [&](cv::Range rows) {
       StripDiffuser(pixels, tensor, dt).run(rows, halos[rows.start / strip_rows]);
     };

@@ -217,7 +217,8 @@ void average_boxes(cv::Vec4s* pixels, const Boxes& boxes, const Lines lines) {
 QUORLE_VECTORISED void refine_row(const uchar* __restrict colour, int width,
                                   short* __restrict fine) {
   for (int x = 0; x < width; ++x) {
-    for (int c = 0; c < 3; ++c) fine[4 * x + c] = static_cast<short>(colour[3 * x + c] * fine_per_level);
+    for (int c = 0; c < 3; ++c)
+      fine[4 * x + c] = static_cast<short>(colour[3 * x + c] * fine_per_level);
     fine[4 * x + 3] = 0;
   }
 }
@@ -226,7 +227,8 @@ QUORLE_VECTORISED void round_row(const short* __restrict fine, int width,
                                  uchar* __restrict colour) {
   for (int x = 0; x < width; ++x) {
     for (int c = 0; c < 3; ++c) {
-      colour[3 * x + c] = static_cast<uchar>((fine[4 * x + c] + fine_per_level / 2) / fine_per_level);
+      colour[3 * x + c] =
+          static_cast<uchar>((fine[4 * x + c] + fine_per_level / 2) / fine_per_level);
     }
   }
 }
@@ -235,13 +237,15 @@ QUORLE_VECTORISED void round_row(const short* __restrict fine, int width,
 
 FinePixels fine_from_colour(const cv::Mat3b& colour) {
   FinePixels fine(colour.size());
-  for_each_row(colour.rows, [&](int y) { refine_row(colour.ptr(y), colour.cols, fine.ptr<short>(y)); });
+  for_each_row(colour.rows,
+               [&](int y) { refine_row(colour.ptr(y), colour.cols, fine.ptr<short>(y)); });
   return fine;
 }
 
 cv::Mat3b colour_from_fine(const FinePixels& pixels) {
   cv::Mat3b colour(pixels.size());
-  for_each_row(pixels.rows, [&](int y) { round_row(pixels.ptr<short>(y), pixels.cols, colour.ptr(y)); });
+  for_each_row(pixels.rows,
+               [&](int y) { round_row(pixels.ptr<short>(y), pixels.cols, colour.ptr(y)); });
   return colour;
 }
 

@@ -1,5 +1,5 @@
-// The domain transform (Gastal and Oliveira 2011): each row and column is stretched where the picture
-// changes, so that a plain one-dimensional blur along it stops at the edges.
+// The domain transform (Gastal and Oliveira 2011): each row and column is stretched where the
+// picture changes, so that a plain one-dimensional blur along it stops at the edges.
 #pragma once
 
 #include <opencv2/core/mat.hpp>

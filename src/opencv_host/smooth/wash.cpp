@@ -4,10 +4,10 @@
 #include <opencv2/imgproc.hpp>
 
 #include "host/smooth.h"
-#include "opencv_host/edges/edge_strength.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"
+#include "opencv_host/edges/edge_strength.h"
 #include "opencv_host/smooth/domain_transform.h"
 
 namespace quorle::host {
