@@ -5,6 +5,7 @@
 
 #include "host/edges.h"
 #include "opencv_host/analysis/row_window.h"
+#include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/parallel.h"
 
@@ -26,10 +27,7 @@ QUORLE_VECTORISED void add_channel(Neighbourhood around, int width, Channels cha
 
 QUORLE_VECTORISED void store_scaled(const float* strength, int width, float scale,
                                     uchar* __restrict out) {
-  for (int x = 0; x < width; ++x) {
-    const float level = strength[x] * scale + 0.5F;
-    out[x] = static_cast<uchar>(static_cast<int>(level < 255 ? level : 255));
-  }
+  for (int x = 0; x < width; ++x) out[x] = to_byte(strength[x] * scale);
 }
 
 }  // namespace
