@@ -17,6 +17,9 @@ const EffectTable& fx() {
       // The stylisation pipeline
       // Artistic filters
       filters::smoothing_family(),
+      filters::pencil_family(),
+      filters::line_sketch_family(),
+      filters::lines_family(),
       // Compositions
       // Photo scenes
   }};

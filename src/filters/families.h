@@ -5,5 +5,8 @@
 namespace quorle::filters {
 
 Family smoothing_family();
+Family pencil_family();
+Family line_sketch_family();
+Family lines_family();
 
 }  // namespace quorle::filters

@@ -41,7 +41,28 @@ cv::Mat grey_canvas(const Commission&) {
   return shaded(texture_size, [](float x, float y) { return 92 + 64 * weave(x, y); });
 }
 
+// Light, slanting pencil hatching on white, which joins up when it is repeated.
+cv::Mat pencil_strokes(const Commission&) {
+  const auto side = static_cast<float>(texture_size.width);
+  const auto hatching = [](float x, float y) {
+    const float across = x + y;
+    const float along = x - y;
+    const float strokes = 0.6F * host::smooth_noise(across / 2.2F, along / 60, 11) +
+                          0.4F * host::smooth_noise(across / 5, along / 110, 12);
+    return strokes + 0.3F * (host::smooth_noise(x / 1.3F, y / 1.3F, 13) - 0.5F);
+  };
+  return shaded(texture_size, [&](float x, float y) {
+    // Towards the far edges it fades into what lies before the near ones.
+    const auto along_row = [&](float row) {
+      return mix(hatching(x, row), hatching(x - side, row), smooth_step(side - 16, side, x));
+    };
+    const float graphite = mix(along_row(y), along_row(y - side), smooth_step(side - 16, side, y));
+    return 255 - 52 * smooth_step(0.3F, 0.9F, graphite);
+  });
+}
+
 constexpr Painter painters[] = {
+    {"pencil_strokes", pencil_strokes},
     {"paper", paper},
     {"canvas", canvas},
     {"grey_canvas", grey_canvas},

@@ -1,0 +1,117 @@
+// Lines and relief drawn from the photo's edges.
+#include <algorithm>
+
+#include "filters/families.h"
+#include "host/edges.h"
+#include "runtime/recipe.h"
+
+namespace quorle::filters {
+namespace {
+
+void outlines_on_black(Image image) {
+  host::gradient_norm(image, image, 3, 1);
+  host::convert_bw_to_rgb(image, image);
+}
+
+// The mask step, the video size rule and the store, a tenth of the pass each.
+void store_in_stages(Image photo, Image result) {
+  const Stage stage(0.1);
+  mask_step(photo, result);
+  stage.next(0.1);
+  video_size_rule(result, host::size_of(photo));
+  stage.next(0.1);
+  host::save_image(result, result_asset);
+}
+
+// The sliders `phi` and `sigma` run the other way from the settings they stand for.
+double ink_steepness() { return std::max(20 - number("phi"), 0.0); }
+
+double line_width(Size size) {
+  const double scale = size.width < size.height ? size.width / 750 : size.height / 500;
+  return (5 - number("sigma")) * scale;
+}
+
+void color_lines() {
+  run_frame([] {
+    empty_stage(0.10);
+    const Stage stage(0.20);
+    const auto [result, photo] = load_asset(photo_asset);
+    const Image lines = host::clone_image(result);
+    stage.next(0.5);
+    {
+      const Stage part(0.1);
+      host::brightness_contrast(lines, number("contrast"), number("brightness"));
+      part.next(0.3);
+      smooth(lines, count("iter"), broad_diffusion, FloatRange::to_1);
+    }
+    stage.next(0.1);
+    outlines_on_black(lines);
+    stage.next(0.1);
+    colour_layer(lines, colour(0), BlendMode::multiply);
+    stage.next(0.2);
+    host::blend(lines, result, result, BlendMode::lighten);
+    if (has_subject_mask()) {
+      const Image mask = load_subject_mask(photo);
+      host::blur(mask, mask, 7 * host::get_w(photo) / 1920);
+      mask_step(photo, result, mask);
+    }
+    video_size_rule(result, host::size_of(photo));
+    host::save_image(result, result_asset);
+  });
+}
+
+void extended_dog() {
+  run_frame([] {
+    const auto [result, photo] = load_asset(photo_asset);
+    {
+      const Stage stage(0.15);
+      host::convert_rgb_to_bw(result, result);
+      host::convert_to_float(result, result, 1.0 / 255);
+      stage.next(0.3);
+      host::xDoG(result, result,
+                 {.sigma = line_width(host::size_of(photo)),
+                  .k = 1.6,
+                  .threshold = number("threshold"),
+                  .sharpen = number("sharpen"),
+                  .phi = ink_steepness(),
+                  .iter = number("iter")});
+      stage.next(0.15);
+      host::convert_to_char(result, result, 255);
+      host::convert_bw_to_rgb(result, result);
+    }
+    store_in_stages(photo, result);
+  });
+}
+
+void three_tone() {
+  run_frame([] {
+    const auto [result, photo] = load_asset(photo_asset);
+    {
+      const Stage stage(0.15);
+      host::three_tone(photo, result,
+                       {.tone_thresh = number("tone_thresh"),
+                        .sigma = line_width(host::size_of(photo)),
+                        .threshold = number("threshold"),
+                        .sharpen = number("sharpen"),
+                        .phi = ink_steepness(),
+                        .color_spread = number("color_spread"),
+                        .low_color = number("low_color"),
+                        .high_color = number("high_color"),
+                        .hue = number("hue"),
+                        .saturation = number("saturation")});
+    }
+    store_in_stages(photo, result);
+  });
+}
+
+constexpr Entry entries[] = {
+    {"color_lines", "glowing coloured outlines over the photo", color_lines},
+    {"extended_dog", "an ink drawing with solid shadows", extended_dog},
+    {"three_tone", "a poster in three flat tones under ink lines", three_tone},
+};
+
+}  // namespace
+
+Family lines_family() { return {"lines", entries}; }
+
+}  // namespace quorle::filters
