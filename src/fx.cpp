@@ -16,9 +16,7 @@ const EffectTable& fx() {
       templates_family(), painting_family(),
       // The stylisation pipeline
       // Artistic filters
-      filters::smoothing_family(),
-      filters::pencil_family(),
-      filters::line_sketch_family(),
+      filters::smoothing_family(), filters::pencil_family(), filters::line_sketch_family(),
       filters::lines_family(),
       // Compositions
       // Photo scenes
