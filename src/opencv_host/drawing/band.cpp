@@ -1,0 +1,245 @@
+#include "opencv_host/drawing/band.h"
+
+#include <cmath>
+
+#include <opencv2/core/hal/intrin.hpp>
+
+namespace quorle::host {
+namespace {
+
+// Blue, green, red and alpha in one register.
+using Lanes = cv::v_float32x4;
+constexpr int lanes = 4;
+
+Lanes all(float value) { return cv::v_setall_f32(value); }
+Lanes lanes_of(cv::Vec3f colour, float alpha) { return {colour[0], colour[1], colour[2], alpha}; }
+Lanes held(Lanes value, Lanes low, Lanes high) { return cv::v_min(cv::v_max(value, low), high); }
+
+template <typename Sample>
+QUORLE_INLINE Sample to_sample(float level) {
+  if constexpr (std::is_same_v<Sample, float>) return level;
+  return static_cast<Sample>(static_cast<int>(level + 0.5F));
+}
+
+// Lays `paint`, a colour that is already multiplied by `alpha` (0 to 1), over the pixel.
+template <typename Sample, int Channels>
+QUORLE_INLINE void lay(cv::Vec<Sample, Channels>& pixel, Lanes paint, float alpha) {
+  float colour[lanes];
+  cv::v_store(colour, paint);
+  float kept = 1 - alpha;
+  if constexpr (Channels == 1) {
+    const float luma = 0.114F * colour[0] + 0.587F * colour[1] + 0.299F * colour[2];
+    pixel[0] = to_sample<Sample>(pixel[0] * kept + luma);
+  } else if constexpr (Channels == 3) {
+    for (int c = 0; c < 3; ++c) pixel[c] = to_sample<Sample>(pixel[c] * kept + colour[c]);
+  } else {
+    kept *= std::clamp<float>(pixel[3], 0, 255) / 255;
+    const float total = alpha + kept;
+    for (int c = 0; c < 3; ++c) pixel[c] = to_sample<Sample>((pixel[c] * kept + colour[c]) / total);
+    pixel[3] = to_sample<Sample>(255 * total);
+  }
+}
+
+// Less than this changes no 8-bit sample.
+constexpr float faintest = 1.0F / 512;
+
+QUORLE_INLINE Lanes texel(const std::uint8_t* samples) {
+  return cv::v_cvt_f32(cv::v_reinterpret_as_s32(cv::v_load_expand_q(samples)));
+}
+
+// The x for which start + x * step lies from 0 to `limit`, taken out of `range`.
+void narrow(cv::Vec2f& range, float start, float step, float limit) {
+  if (std::abs(step) < 1e-9F) {
+    if (start < 0 || start > limit) range[1] = range[0] - 1;
+    return;
+  }
+  const float a = -start / step;
+  const float b = (limit - start) / step;
+  range = {std::max(range[0], std::min(a, b)), std::min(range[1], std::max(a, b))};
+}
+
+}  // namespace
+
+// Coverage is worked out a whole register at a time, so the rows have room for one more.
+Band::Band(cv::Mat& canvas, cv::Range rows)
+    : canvas_(canvas), area_(0, rows.start, canvas.cols, rows.size()), stride_(canvas.cols + lanes) {}
+
+void Band::draw(const Marks& list, const Marks::Mark& mark) {
+  switch (canvas_.type()) {
+    case CV_8UC1: return draw_as<cv::Vec<std::uint8_t, 1>>(list, mark);
+    case CV_8UC3: return draw_as<cv::Vec3b>(list, mark);
+    case CV_8UC4: return draw_as<cv::Vec4b>(list, mark);
+    case CV_32FC1: return draw_as<cv::Vec<float, 1>>(list, mark);
+    case CV_32FC3: return draw_as<cv::Vec3f>(list, mark);
+    default: return draw_as<cv::Vec4f>(list, mark);
+  }
+}
+
+template <typename Pixel>
+void Band::draw_as(const Marks& list, const Marks::Mark& mark) {
+  const cv::Rect box =
+      area_ & cv::Rect(cv::Point(cvFloor(mark.box.x), cvFloor(mark.box.y)),
+                       cv::Point(cvFloor(mark.box.br().x) + 1, cvFloor(mark.box.br().y) + 1));
+  if (box.empty()) return;
+  if (const auto* stamp = std::get_if<Marks::Stamp>(&mark.shape)) {
+    return paint_stamp<Pixel>(*stamp, mark.ink, box);
+  }
+  coverage_.resize(stride_ * area_.height);
+  if (const auto* line = std::get_if<Marks::Line>(&mark.shape)) {
+    const Vertex* points = &list.vertices_[line->first];
+    for (std::size_t i = 1; i < line->count; ++i) cover_piece(points[i - 1], points[i]);
+  } else {
+    const auto polygon = std::get<Marks::Polygon>(mark.shape);
+    cover_polygon(std::span(list.vertices_).subspan(polygon.first, polygon.count), box);
+  }
+  paint_runs<Pixel>(mark.ink);
+}
+
+// A pixel is covered by how far its centre lies inside the piece, give or take half a pixel.
+void Band::cover_piece(Vertex from, Vertex to) {
+  const float reach = std::max({from.radius, to.radius, 0.5F}) + 0.5F;
+  const int top = std::max(cvCeil(std::min(from.at.y, to.at.y) - reach), area_.y);
+  const int bottom = std::min(cvFloor(std::max(from.at.y, to.at.y) + reach), area_.br().y - 1);
+  if (top > bottom) return;
+
+  const cv::Point2f step = to.at - from.at;
+  const cv::Point2f per_length = step / std::max(step.dot(step), 1e-9F);
+  const float left = std::max(std::min(from.at.x, to.at.x) - reach, 0.0F);
+  const float right = std::min<float>(std::max(from.at.x, to.at.x) + reach, area_.width - 1);
+  const bool level = std::abs(step.y) < 1;
+  const float slope = level ? 0 : step.x / step.y;
+  const float half_run = level ? 1e9F : reach * std::sqrt(1 + slope * slope);
+  for (int y = top; y <= bottom; ++y) {
+    const float dy = static_cast<float>(y) - from.at.y;
+    const float middle = from.at.x + dy * slope;
+    const float low = std::max(left, middle - half_run);
+    const float high = std::min(right, middle + half_run);
+    if (low > high) continue;
+    const Run run{y, cvCeil(low), cvFloor(high) + 1};
+    float* coverage = coverage_row(y);
+    int x = run.first;
+    for (; x < run.end; x += lanes) {
+      const Lanes dx = all(static_cast<float>(x) - from.at.x) + Lanes(0, 1, 2, 3);
+      const Lanes t = held(dx * all(per_length.x) + all(dy * per_length.y), all(0), all(1));
+      const Lanes across = dx - t * all(step.x);
+      const Lanes down = all(dy) - t * all(step.y);
+      const Lanes radius = all(from.radius) + t * all(to.radius - from.radius);
+      const Lanes inside =
+          cv::v_max(radius, all(0.5F)) + all(0.5F) - cv::v_sqrt(across * across + down * down);
+      const Lanes covered = cv::v_min(inside, all(1)) * cv::v_min(radius + radius, all(1));
+      cv::v_store(coverage + x, cv::v_max(covered, cv::v_load(coverage + x)));
+    }
+    runs_.push_back(run);
+  }
+}
+
+// Every edge adds, to each pixel that it crosses, the change in the area to its right; the running
+// sum along a row is then the winding number, averaged over the pixel.
+void Band::cover_polygon(std::span<const Vertex> corners, cv::Rect box) {
+  const cv::Point2f to_corner(0.5F, 0.5F);
+  for (std::size_t i = 1; i < corners.size(); ++i) {
+    if (corners[i].radius < 0) continue;
+    add_edge(corners[i - 1].at + to_corner, corners[i].at + to_corner, box);
+  }
+  for (int y = box.y; y < box.br().y; ++y) {
+    float winding = 0;
+    for (float& coverage : std::span(coverage_row(y) + box.x, box.width)) {
+      winding += coverage;
+      coverage = std::abs(winding - 2 * static_cast<float>(cvRound(winding / 2)));
+    }
+    runs_.push_back({y, box.x, box.br().x});
+  }
+}
+
+void Band::add_edge(cv::Point2d from, cv::Point2d to, cv::Rect box) {
+  const double sign = from.y < to.y ? 1 : -1;
+  if (sign < 0) std::swap(from, to);
+  if (to.y - from.y < 1e-9 || to.y <= box.y || from.y >= box.br().y) return;
+  const double slope = (to.x - from.x) / (to.y - from.y);
+  for (int y = std::max(cvFloor(from.y), box.y); y < std::min(cvCeil(to.y), box.br().y); ++y) {
+    const double top = std::max<double>(y, from.y);
+    const double bottom = std::min<double>(y + 1, to.y);
+    const double width = std::max(std::abs(slope) * (bottom - top), 1e-6);
+    const double left = from.x + ((slope > 0 ? top : bottom) - from.y) * slope;
+    // The area between the edge and a vertical line at x, in a row of height 1.
+    const auto area_up_to = [&](double x) {
+      const double within = std::clamp(x - left, 0.0, width);
+      return within * within / (2 * width) + std::max(x - left - width, 0.0);
+    };
+    const int first = std::max(cvFloor(left), box.x);
+    const int last = std::min(std::max(cvCeil(left + width), first), box.br().x - 1);
+    float* coverage = coverage_row(y);
+    double before = 0;
+    for (int x = first; x <= last; ++x) {
+      const double covered = area_up_to(x + 1) - area_up_to(x);
+      coverage[x] += static_cast<float>(sign * (bottom - top) * (covered - before));
+      before = covered;
+    }
+  }
+}
+
+template <typename Pixel>
+void Band::paint_runs(Ink ink) {
+  const Lanes colour = lanes_of(ink.colour, 0);
+  for (const auto [y, first, end] : runs_) {
+    float* coverage = coverage_row(y);
+    Pixel* pixels = canvas_.ptr<Pixel>(y);
+    for (int x = first; x < end; ++x) {
+      const float alpha = coverage[x] * ink.opacity;
+      if (alpha > faintest) lay(pixels[x], colour * all(alpha), alpha);
+      coverage[x] = 0;
+    }
+  }
+  // Only now, as a later run may have needed them: the lanes past the end of each run.
+  for (const auto [y, first, end] : runs_) cv::v_store(coverage_row(y) + end, all(0));
+  runs_.clear();
+}
+
+template <typename Pixel>
+void Band::paint_stamp(const Marks::Stamp& stamp, Ink ink, cv::Rect box) {
+  const auto [centre, size, angle] = stamp.placement;
+  const cv::Mat& level = stamp.sprite->level_for(size);
+  const std::uint8_t* texels = level.data;
+  const std::size_t row_bytes = level.step;
+  const cv::Point2f last(static_cast<float>(level.cols - 1), static_cast<float>(level.rows - 1));
+  const cv::Point2f u_axis = heading(angle) * ((last.x - 1) / size.width);
+  const cv::Point2f v_axis = quarter_turn(heading(angle)) * ((last.y - 1) / size.height);
+
+  // Every tint is: the sprite's colour x gain + offset.
+  cv::Vec3f gain = cv::Vec3f::all(stamp.tint == Tint::flat ? 0 : 1);
+  cv::Vec3f offset;
+  if (stamp.tint == Tint::flat) offset = ink.colour;
+  if (stamp.tint == Tint::multiply) gain = ink.colour / 255;
+  if (stamp.tint == Tint::shaded) offset = ink.colour - stamp.sprite->mean_colour();
+  const Lanes gains = lanes_of(gain * ink.opacity, 0);
+  const Lanes offsets = lanes_of(offset, 0);
+
+  for (int y = box.y; y < box.br().y; ++y) {
+    const cv::Point2f start = cv::Point2f(cv::Point(box.x, y)) - centre;
+    const float u_start = start.dot(u_axis) + last.x / 2;
+    const float v_start = start.dot(v_axis) + last.y / 2;
+    cv::Vec2f range(0, static_cast<float>(box.width - 1));
+    narrow(range, u_start, u_axis.x, last.x);
+    narrow(range, v_start, v_axis.x, last.y);
+    if (range[0] > range[1]) continue;
+    Pixel* pixels = canvas_.ptr<Pixel>(y) + box.x;
+    for (int x = cvCeil(range[0]), end = cvFloor(range[1]); x <= end; ++x) {
+      const float u = std::clamp(u_start + static_cast<float>(x) * u_axis.x, 0.0F, last.x);
+      const float v = std::clamp(v_start + static_cast<float>(x) * v_axis.x, 0.0F, last.y);
+      const int column = static_cast<int>(std::min(u, last.x - 1));
+      const int row = static_cast<int>(std::min(v, last.y - 1));
+      const std::uint8_t* upper = texels + row * row_bytes + column * lanes;
+      const std::uint8_t* lower = upper + row_bytes;
+      if ((upper[3] | upper[7] | lower[3] | lower[7]) == 0) continue;
+      const Lanes rightwards = all(u - static_cast<float>(column));
+      const Lanes above = texel(upper) + (texel(upper + lanes) - texel(upper)) * rightwards;
+      const Lanes below = texel(lower) + (texel(lower + lanes) - texel(lower)) * rightwards;
+      const Lanes sample = above + (below - above) * all(v - static_cast<float>(row));
+      const float alpha = cv::v_extract_n<3>(sample) * (ink.opacity / 255);
+      if (alpha < faintest) continue;
+      lay(pixels[x], held(sample * gains + offsets * all(alpha), all(0), all(255 * alpha)), alpha);
+    }
+  }
+}
+
+}  // namespace quorle::host
