@@ -32,15 +32,35 @@ TEST(Marks, CoverTheirTrueArea) {
     double area;
     std::function<void(Marks&)> add;
   } cases[] = {
-      {"line", 350 + pi * 1.75 * 1.75, [](Marks& m) { m.line({10, 10}, {70, 90}, 3.5, white_ink); }},
-      {"hairline", 30, [](Marks& m) { m.line({-50, 20.4F}, {150, 70}, 0.291F, white_ink); }},
+      {"line", 350 + pi * 1.75 * 1.75,
+       [](Marks& m) {
+         m.line({10, 10}, {70, 90}, 3.5, white_ink);
+       }},
+      {"hairline", 30,
+       [](Marks& m) {
+         m.line({-50, 20.4F}, {150, 70}, 0.291F, white_ink);
+       }},
       {"retraced line", (400 + pi * 4) / 2,
-       [&](Marks& m) { m.line(there_and_back, 4, {white_ink.colour, 0.5F}); }},
-      {"disc", pi * 20.5 * 20.5, [](Marks& m) { m.disc({40.2F, 33.3F}, 20.5, white_ink); }},
-      {"holed polygon", 5600 - 800, [&](Marks& m) { m.polygon({{outer, hole}}, white_ink); }},
+       [&](Marks& m) {
+         m.line(there_and_back, 4, {white_ink.colour, 0.5F});
+       }},
+      {"disc", pi * 20.5 * 20.5,
+       [](Marks& m) {
+         m.disc({40.2F, 33.3F}, 20.5, white_ink);
+       }},
+      {"holed polygon", 5600 - 800,
+       [&](Marks& m) {
+         m.polygon({{outer, hole}}, white_ink);
+       }},
       {"clipped polygon", 5000, [&](Marks& m) { m.polygon(huge, white_ink); }},
-      {"turned stamp", 600, [&](Marks& m) { m.stamp(square, {{50, 50}, {30, 20}, 0.6F}); }},
-      {"not finite", 0, [](Marks& m) { m.line({NAN, 0}, {5, 5}, 3, white_ink); }},
+      {"turned stamp", 600,
+       [&](Marks& m) {
+         m.stamp(square, {{50, 50}, {30, 20}, 0.6F});
+       }},
+      {"not finite", 0,
+       [](Marks& m) {
+         m.line({NAN, 0}, {5, 5}, 3, white_ink);
+       }},
   };
   for (const auto& [name, area, add] : cases) {
     EXPECT_NEAR(cv::sum(drawn(add))[0] / 255, area, area * 0.015) << name;

@@ -62,7 +62,9 @@ void narrow(cv::Vec2f& range, float start, float step, float limit) {
 
 // Coverage is worked out a whole register at a time, so the rows have room for one more.
 Band::Band(cv::Mat& canvas, cv::Range rows)
-    : canvas_(canvas), area_(0, rows.start, canvas.cols, rows.size()), stride_(canvas.cols + lanes) {}
+    : canvas_(canvas),
+      area_(0, rows.start, canvas.cols, rows.size()),
+      stride_(canvas.cols + lanes) {}
 
 void Band::draw(const Marks& list, const Marks::Mark& mark) {
   switch (canvas_.type()) {

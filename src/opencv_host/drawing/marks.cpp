@@ -60,7 +60,9 @@ void Marks::add_line(PathView path, const WidthAt& width_at, Ink ink) {
 }
 
 void Marks::line(PathView path, float width, Ink ink) {
-  if (width > 0) add_line(path, [&](std::size_t) { return width; }, ink);
+  if (width > 0)
+    add_line(
+        path, [&](std::size_t) { return width; }, ink);
 }
 
 void Marks::line(cv::Point2f from, cv::Point2f to, float width, Ink ink) {
@@ -68,7 +70,8 @@ void Marks::line(cv::Point2f from, cv::Point2f to, float width, Ink ink) {
 }
 
 void Marks::line(PathView path, std::span<const float> widths, Ink ink) {
-  add_line(path, [&](std::size_t i) { return widths[i]; }, ink);
+  add_line(
+      path, [&](std::size_t i) { return widths[i]; }, ink);
 }
 
 void Marks::tapered_line(PathView path, float width, Ink ink, float tip) {
