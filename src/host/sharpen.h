@@ -1,4 +1,5 @@
-// Sharpening and local contrast. All write `destination` in the source's form.
+// Sharpening and local contrast. All write `destination` in the source's form and keep its alpha;
+// levels are on the scale of 0 to 255.
 #pragma once
 
 #include "host/image.h"
@@ -6,42 +7,49 @@
 namespace quorle::host {
 
 struct Deblur {
-  double amplitude;
-  int iterations;
-  double dt = 20;
-  double regularisation = 0.1;
+  double amplitude;             // Sigma of the blur to undo, in pixels: 1 crisp, 4 bold outlines.
+  int iterations;               // 5 to 30; no more than 100 are run.
+  double dt = 20;               // The pace, and the most that a step may move a sample, in levels.
+  double regularisation = 0.1;  // Holds back noise: 0 not at all, above 0.3 it softens.
 };
 
-// Iterated regularised deconvolution of a Gaussian.
+// Van Cittert's deconvolution of a Gaussian G, with Tikhonov's regularisation: starting from the
+// source f, each step moves u along f - G * u + regularisation x Laplacian(u).
 void deblur(Image source, Image destination, Deblur settings);
 
-// Inverse diffusion: subtracts the Laplacian, scaled so that the largest change is `amplitude`.
+// Inverse diffusion: subtracts the Laplacian, scaled so that the largest change is `amplitude`
+// levels. 100 crispens a photo; thousands, on a blurred float image, leave ink strokes. Float
+// samples are not clamped.
 void sharpen(Image image, double amplitude);
 
-// Optional. The same on an 8-bit picture.
+// Optional. The same, into another image.
 void cimg_sharpen(Image source, Image destination, double amplitude);
 
 struct Shock {
-  double sigma;
-  double str_sigma;
-  double blend;
-  int iterations;
+  double sigma;      // Blur before a pixel's side of an edge is judged: the strokes' width, 1 to 4.
+  double str_sigma;  // Pixels over which the edges' direction is averaged: 2 nervous, 10 flowing.
+  double blend;      // The share of each step that is kept, 0 to 1.
+  int iterations;    // 1 to 10; no more than 50 are run.
 };
 
-// Coherence-enhancing shock filter.
+// Coherence-enhancing shock filter (Weickert 2003): the bright side of every edge is dilated and the
+// dark side eroded, which leaves flat patches with sharp, flowing borders.
 void shock_filter(Image source, Image destination, Shock settings);
 
 struct LocalContrast {
-  double amplitude;
-  double radius;
+  double amplitude;  // Strength: 6 mixes in half of the effect, 60 nine tenths.
+  double radius;     // Pixels within which the minimum and maximum are sought, 3 to 60.
+  // Sigmas in pixels or, below 1, as a share of the longer side: of the blur on the minimum and
+  // maximum, and of the local average that is restored (at 0 it is not).
   double neighbourhood_smoothness;
   double average_smoothness;
-  double cut = 1;
+  double cut = 1;  // Above 0 the result is cut off at `low` and `high`, else squeezed between them.
   double low = 0;
   double high = 255;
 };
 
-// Stretches each pixel between the smoothed minimum and maximum around it.
+// Stretches each channel from its smoothed local minimum and maximum to `low` and `high`, and then
+// restores the local average. A floor on the extremes' distance keeps flat areas calm.
 void normalize_local(Image source, Image destination, const LocalContrast& settings);
 
 // Optional. A coarser, faster form of `normalize_local`.
