@@ -37,7 +37,7 @@ struct Shock {
 void shock_filter(Image source, Image destination, Shock settings);
 
 struct LocalContrast {
-  double amplitude;  // Strength: 6 mixes in half of the effect, 60 nine tenths.
+  double amplitude;  // Strength: 10 mixes in half of the effect, 90 nine tenths.
   double radius;     // Pixels within which the minimum and maximum are sought, 3 to 60.
   // Sigmas in pixels or, below 1, as a share of the longer side: of the blur on the minimum and
   // maximum, and of the local average that is restored (at 0 it is not).

@@ -9,11 +9,11 @@
 namespace quorle::host {
 namespace {
 
-constexpr double window_sigma = 2;
+constexpr double window_sigma = 1.3;
 
 // The centres of a ring of windows that all touch the pixel.
 const std::array<cv::Point, 8> windows{
-    {{4, 0}, {3, 3}, {0, 4}, {-3, 3}, {-4, 0}, {-3, -3}, {0, -4}, {3, -3}}};
+    {{3, 0}, {2, 2}, {0, 3}, {-2, 2}, {-3, 0}, {-2, -2}, {0, -3}, {2, -2}}};
 
 // Falls steeply with the variance in the window around each pixel, so that the calmest one wins.
 cv::Mat calmness_of(const cv::Mat& colour) {

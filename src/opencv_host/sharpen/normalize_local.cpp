@@ -14,8 +14,8 @@
 namespace quorle::host {
 namespace {
 
-constexpr double half_amplitude = 6;
-constexpr double calm_distance = 36;  // Levels; no gain exceeds (high - low) / calm_distance.
+constexpr double half_amplitude = 10;
+constexpr float calm_distance = 36;  // Levels; no gain exceeds (high - low) / calm_distance.
 constexpr int largest_cell = 16;
 
 // Settings within their ranges, with all lengths in pixels.
@@ -112,9 +112,13 @@ Stretch stretch_for(const Cells& cells, int cell, const LocalContrast& settings)
     float* moved = drift.ptr<float>(y);
 #pragma GCC ivdep
     for (int x = 0; x < size.width; ++x) {
-      const float full_gain = span / std::max(high[x] - low[x], static_cast<float>(calm_distance));
+      const float distance = std::max(high[x] - low[x], calm_distance);
+      const float full_gain = span / distance;
+      // The flatter an area, the more it keeps its own level: black must not turn grey.
+      const float middle = (low[x] + high[x]) / 2;
+      const float target = middle + (centre - middle) * (high[x] - low[x]) / distance;
       gain[x] = 1 + weight * (full_gain - 1);
-      offset[x] = weight * (centre - full_gain * (low[x] + high[x]) / 2);
+      offset[x] = weight * (target - full_gain * middle);
       moved[x] = mean[x] * (gain[x] - 1) + offset[x];
     }
   });
