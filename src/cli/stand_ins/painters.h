@@ -5,6 +5,7 @@
 
 namespace quorle::cli {
 
+Painters lookup_painters();
 Painters photo_painters();
 Painters surface_painters();
 

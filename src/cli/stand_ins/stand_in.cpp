@@ -7,6 +7,7 @@ namespace quorle::cli {
 
 cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
   const Painters all[] = {
+      lookup_painters(),   //
       photo_painters(),    //
       surface_painters(),  //
   };

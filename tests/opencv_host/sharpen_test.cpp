@@ -1,0 +1,108 @@
+#include "host/sharpen.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include "opencv_host/core/forms.h"
+#include "support/harness.h"
+
+namespace quorle::testing {
+namespace {
+
+using host::as_bytes;
+using host::as_floats;
+
+cv::Mat blurred(const cv::Mat& pixels, double sigma) {
+  cv::Mat result;
+  cv::GaussianBlur(pixels, result, {}, sigma, sigma, cv::BORDER_REFLECT);
+  return result;
+}
+
+cv::Mat laplacian(const cv::Mat& floats) {
+  cv::Mat result;
+  cv::Laplacian(floats, result, CV_32F, 1, 1, 0, cv::BORDER_REPLICATE);
+  return result;
+}
+
+TEST(Sharpen, SubtractsTheLaplacianScaledToTheAmplitude) {
+  for (const cv::Mat& pixels : {photo(), noise(67, 35, CV_32FC1), noise(1, 9), noise(2, 1)}) {
+    const cv::Mat bend = laplacian(as_floats(pixels));
+    const cv::Mat plain = as_floats(pixels) - bend * (300 / cv::norm(bend, cv::NORM_INF));
+    const cv::Mat fast = applied(pixels, [](Image in, Image out) { host::cimg_sharpen(in, out, 300); });
+    EXPECT_TRUE(alike(fast, host::with_depth(plain, pixels.depth()), {1}));
+  }
+}
+
+TEST(Sharpen, DoesNotAmplifyTheRoundingOfAFlatImage) {
+  const cv::Mat nearly_flat = 200 + noise(40, 30, CV_32FC1) * 2e-7;
+  EXPECT_TRUE(alike(applied(nearly_flat, [](Image image, Image) { host::sharpen(image, 8000); }),
+                    nearly_flat));
+}
+
+cv::Mat deblurred(const cv::Mat& pixels, host::Deblur settings) {
+  return applied(pixels, [&](Image in, Image out) { host::deblur(in, out, settings); });
+}
+
+TEST(Deblur, AgreesWithThePlainIterationAndUndoesABlur) {
+  const cv::Mat soft = blurred(photo(), 1.5);
+  cv::Mat plain = as_floats(soft);
+  for (int step = 0; step < 10; ++step) {
+    plain += (as_floats(soft) - blurred(plain, 1.5) + 0.1 * laplacian(plain)) * (0.5 / 1.2);
+  }
+  const cv::Mat restored = deblurred(soft, {1.5, 10});
+  EXPECT_TRUE(alike(restored, as_bytes(plain), {1, 8}));
+  EXPECT_LT(cv::norm(restored, photo()), 0.85 * cv::norm(soft, photo()));
+}
+
+TEST(Deblur, IsBoundedByDtAndStableAtAnySetting) {
+  EXPECT_LE(cv::norm(deblurred(noise(50, 40), {3, 2, 1.5}), noise(50, 40), cv::NORM_INF), 3);
+  const cv::Mat faint = 128 + noise(50, 40, CV_32FC1) / 64;
+  for (const double regularisation : {0.1, 1.0, 1e9}) {
+    EXPECT_TRUE(alike(deblurred(faint, {0.3, 100, 1e9, regularisation}), faint, {6}));
+  }
+}
+
+TEST(ShockFilter, TurnsASoftEdgeIntoAStepWithoutNewColours) {
+  cv::Mat step = flat(40, 40, {200, 40, 30});
+  step.colRange(20, 40) = cv::Scalar(60, 180, 220);
+  for (const cv::Mat& edge : {step, cv::Mat(step.t())}) {
+    const cv::Mat soft = blurred(edge, 1.5);
+    const auto shocked = [&](double blend, int iterations) {
+      return applied(soft, [&](Image in, Image out) { host::shock_filter(in, out, {1, 3, blend, iterations}); });
+    };
+    EXPECT_TRUE(alike(shocked(1, 8), edge, {2}));
+    EXPECT_TRUE(alike(shocked(0.5, 1), soft / 2 + shocked(1, 1) / 2, {2}));
+  }
+}
+
+// At full size, for a radius of 8, smoothnesses of 5 and 20 and an amplitude of 10.
+cv::Mat plain_normalisation(const cv::Mat& grey) {
+  const cv::Mat samples = as_floats(grey);
+  cv::Mat low, high;
+  cv::erode(samples, low, cv::Mat::ones(17, 17, CV_8U));
+  cv::dilate(samples, high, cv::Mat::ones(17, 17, CV_8U));
+  const cv::Mat middle = blurred((high + low) / 2, 5);
+  const cv::Mat spread = blurred(high - low, 5);
+  const cv::Mat distance = cv::max(spread, 36);
+  const cv::Mat change =
+      (255 * (samples - middle) + spread.mul(127.5 - middle)) / distance + middle - samples;
+  return as_bytes(samples + (change - blurred(change, 20)) / 2);
+}
+
+TEST(NormalizeLocal, BothFormsAgreeWithThePlainOneAndKeepToTheirRange) {
+  const cv::Mat grey = host::as_grey(photo(321, 243));
+  const cv::Mat plain = plain_normalisation(grey);
+  for (const auto form : {host::normalize_local, host::normalize_local_painting}) {
+    const auto normalised = [&](const host::LocalContrast& settings) {
+      return applied(grey, [&](Image in, Image out) { form(in, out, settings); });
+    };
+    EXPECT_LT(mean_difference(normalised({10, 8, 5, 20}), plain), 0.3 * mean_difference(grey, plain));
+    EXPECT_TRUE(alike(normalised({10, 8, 5.0 / 321, 20.0 / 321}), normalised({10, 8, 5, 20}), {1}));
+    const cv::Mat cut = normalised({10, 8, 5, 20, 1, 60, 180});
+    const cv::Mat squeezed = normalised({10, 8, 5, 20, 0, 60, 180});
+    EXPECT_TRUE(cv::checkRange(cut, true, nullptr, 60, 181));
+    EXPECT_LT(cv::countNonZero(squeezed == 180), cv::countNonZero(cut == 180) / 10);
+  }
+}
+
+}  // namespace
+}  // namespace quorle::testing
