@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/sharpen/laplacian.h"
@@ -42,7 +43,7 @@ QUORLE_VECTORISED void sharpen_row(const cv::Mat& pixels, int y, float gain, Sam
     if constexpr (std::is_same_v<Sample, float>) {
       out[i] = sharp;
     } else {
-      out[i] = static_cast<Sample>(std::min(std::max(sharp + 0.5F, 0.0F), 255.0F));
+      out[i] = to_byte(sharp);
     }
   });
 }
