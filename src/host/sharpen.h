@@ -32,8 +32,8 @@ struct Shock {
   int iterations;    // 1 to 10; no more than 50 are run.
 };
 
-// Coherence-enhancing shock filter (Weickert 2003): the bright side of every edge is dilated and the
-// dark side eroded, which leaves flat patches with sharp, flowing borders.
+// Coherence-enhancing shock filter (Weickert 2003): the bright side of every edge is dilated and
+// the dark side eroded, which leaves flat patches with sharp, flowing borders.
 void shock_filter(Image source, Image destination, Shock settings);
 
 struct LocalContrast {

@@ -8,7 +8,8 @@ namespace quorle::host {
 // Histogram equalisation of the luma; hues stay.
 void equalize(Image source, Image destination);
 
-// Gives each channel of the source the histogram that it has in `reference`, which may have any size.
+// Gives each channel of the source the histogram that it has in `reference`, which may have any
+// size.
 void hist_match(Image source, Image reference, Image destination);
 
 // Each runs from -100 to 100, and 0 is neutral. They act in this order.
@@ -22,8 +23,8 @@ struct Tone {
 void bright_contr_gamma(Image source, Image destination, Tone tone);
 
 // Grades through a Hald picture, with tetrahedral interpolation. One of level n (2 or more) is a
-// square of n^3 pixels a side that lists a colour cube of n^2 steps a side, red changing fastest and
-// blue slowest. Any other size is an error.
+// square of n^3 pixels a side that lists a colour cube of n^2 steps a side, red changing fastest
+// and blue slowest. Any other size is an error.
 void clut_correct(Image source, Image lookup, Image destination);
 
 }  // namespace quorle::host

@@ -14,7 +14,8 @@ namespace {
 constexpr host::CurveSmoothing along_edges{0.1, 1, 1.25, 10, 30, 0.8, 30, 2, 0, true};
 
 cv::Mat curve_smoothed(const cv::Mat& pixels, const host::CurveSmoothing& settings) {
-  return applied(pixels, [&](Image in, Image out) { host::cimg_blur_anisotropic(in, out, settings); });
+  return applied(pixels,
+                 [&](Image in, Image out) { host::cimg_blur_anisotropic(in, out, settings); });
 }
 
 cv::Mat grainy(const cv::Mat& pixels) {
@@ -26,7 +27,9 @@ TEST(BilateralGrid, AgreesWithTheExactFilter) {
   for (const cv::Vec2d& sigma : {cv::Vec2d(10, 7), cv::Vec2d(5, 10), cv::Vec2d(2.4, 30)}) {
     cv::Mat exact;
     cv::bilateralFilter(grey, exact, 6 * cvCeil(sigma[0]) + 1, sigma[1], sigma[0]);
-    const auto filter = [&](Image in, Image out) { host::cimg_blur_bilateral(in, out, sigma[0], sigma[1]); };
+    const auto filter = [&](Image in, Image out) {
+      host::cimg_blur_bilateral(in, out, sigma[0], sigma[1]);
+    };
     EXPECT_TRUE(alike(applied(grey, filter), exact, {3, 8}));
   }
 }
@@ -35,7 +38,8 @@ TEST(BilateralGrid, AgreesWithTheExactFilter) {
 cv::Mat plain_curve_smoothing(const cv::Mat1b& grey) {
   const host::OrientationField field(grey, along_edges.alpha, along_edges.sigma);
   const auto nearest = [&](cv::Point2f at) {
-    return cv::Point(std::clamp(cvRound(at.x), 0, grey.cols - 1), std::clamp(cvRound(at.y), 0, grey.rows - 1));
+    return cv::Point(std::clamp(cvRound(at.x), 0, grey.cols - 1),
+                     std::clamp(cvRound(at.y), 0, grey.rows - 1));
   };
   const auto walk = [&](cv::Point2f at, float way, int steps) {
     double sum = 0;
@@ -53,7 +57,8 @@ cv::Mat plain_curve_smoothing(const cv::Mat1b& grey) {
     const cv::Point pixel(index[1], index[0]);
     for (const double degrees : {15, 45, 75}) {
       const int steps = cvRound(2 * std::sqrt(60) * std::cos(degrees * CV_PI / 180) / 0.8);
-      sample += (grey(pixel) + walk(pixel, 1, steps) + walk(pixel, -1, steps)) / (2 * steps + 1) / 3;
+      sample +=
+          (grey(pixel) + walk(pixel, 1, steps) + walk(pixel, -1, steps)) / (2 * steps + 1) / 3;
     }
   });
   return host::as_bytes(mean);

@@ -27,7 +27,8 @@ TEST(Sharpen, SubtractsTheLaplacianScaledToTheAmplitude) {
   for (const cv::Mat& pixels : {photo(), noise(67, 35, CV_32FC1), noise(1, 9), noise(2, 1)}) {
     const cv::Mat bend = laplacian(as_floats(pixels));
     const cv::Mat plain = as_floats(pixels) - bend * (300 / cv::norm(bend, cv::NORM_INF));
-    const cv::Mat fast = applied(pixels, [](Image in, Image out) { host::cimg_sharpen(in, out, 300); });
+    const cv::Mat fast =
+        applied(pixels, [](Image in, Image out) { host::cimg_sharpen(in, out, 300); });
     EXPECT_TRUE(alike(fast, host::with_depth(plain, pixels.depth()), {1}));
   }
 }
@@ -67,7 +68,9 @@ TEST(ShockFilter, TurnsASoftEdgeIntoAStepWithoutNewColours) {
   for (const cv::Mat& edge : {step, cv::Mat(step.t())}) {
     const cv::Mat soft = blurred(edge, 1.5);
     const auto shocked = [&](double blend, int iterations) {
-      return applied(soft, [&](Image in, Image out) { host::shock_filter(in, out, {1, 3, blend, iterations}); });
+      return applied(soft, [&](Image in, Image out) {
+        host::shock_filter(in, out, {1, 3, blend, iterations});
+      });
     };
     EXPECT_TRUE(alike(shocked(1, 8), edge, {2}));
     EXPECT_TRUE(alike(shocked(0.5, 1), soft / 2 + shocked(1, 1) / 2, {2}));
@@ -95,7 +98,8 @@ TEST(NormalizeLocal, BothFormsAgreeWithThePlainOneAndKeepToTheirRange) {
     const auto normalised = [&](const host::LocalContrast& settings) {
       return applied(grey, [&](Image in, Image out) { form(in, out, settings); });
     };
-    EXPECT_LT(mean_difference(normalised({10, 8, 5, 20}), plain), 0.3 * mean_difference(grey, plain));
+    EXPECT_LT(mean_difference(normalised({10, 8, 5, 20}), plain),
+              0.3 * mean_difference(grey, plain));
     EXPECT_TRUE(alike(normalised({10, 8, 5.0 / 321, 20.0 / 321}), normalised({10, 8, 5, 20}), {1}));
     const cv::Mat cut = normalised({10, 8, 5, 20, 1, 60, 180});
     const cv::Mat squeezed = normalised({10, 8, 5, 20, 0, 60, 180});

@@ -15,7 +15,7 @@ TEST(Equalize, EvensTheLumaAndKeepsTheHue) {
   cv::equalizeHist(dull, even);
   const cv::Mat3b result = applied(reddish, host::equalize);
   EXPECT_TRUE(alike(host::as_grey(result), even, {1}));
-  for (const cv::Vec3b colour : result) {
+  for (const cv::Vec3b& colour : result) {
     ASSERT_NEAR(colour[2] - colour[1], 2 * (colour[1] - colour[0]), 3);
   }
 }
@@ -30,9 +30,9 @@ TEST(HistMatch, UndoesARisingMapOfEachChannel) {
 }
 
 TEST(BrightContrGamma, MovesALevelAsDocumented) {
-  const std::pair<host::Tone, double> cases[] = {
-      {{0, 0, 0}, 64},  {{20, 0, 0}, 100}, {{0, -50, 0}, 96},
-      {{0, 0, 50}, 128}, {{20, -50, -50}, 51}, {{-1e9, 0, 0}, 0}};
+  const std::pair<host::Tone, double> cases[] = {{{0, 0, 0}, 64},      {{20, 0, 0}, 100},
+                                                 {{0, -50, 0}, 96},    {{0, 0, 50}, 128},
+                                                 {{20, -50, -50}, 51}, {{-1e9, 0, 0}, 0}};
   for (const auto& [tone, level] : cases) {
     const auto adjust = [&](Image in, Image out) { host::bright_contr_gamma(in, out, tone); };
     EXPECT_TRUE(alike(applied(flat(2, 2, {64, 64, 64, 9}, CV_8UC4), adjust),
@@ -40,7 +40,8 @@ TEST(BrightContrGamma, MovesALevelAsDocumented) {
   }
 }
 
-// Mixes the channels and takes their maximum, which tetrahedra interpolate exactly and cubes do not.
+// Mixes the channels and takes their maximum, which tetrahedra interpolate exactly and cubes do
+// not.
 cv::Vec3d graded(cv::Vec3d colour) {
   return {colour[2], 255 - colour[0], std::max({colour[0], colour[1], colour[2]})};
 }
@@ -52,8 +53,9 @@ TEST(ClutCorrect, InterpolatesHaldPicturesOfAnyLevel) {
   for (const int level : {2, 3, 8}) {
     const int steps = level * level;
     cv::Mat3b hald(level * steps, level * steps);
-    for (int i = 0; cv::Vec3b& node : hald) {
-      node = graded(cv::Vec3d(i / steps / steps, i / steps % steps, i % steps) * (255.0 / (steps - 1)));
+    for (int i = 0; cv::Vec3b & node : hald) {
+      node = graded(cv::Vec3d(i / steps / steps, i / steps % steps, i % steps) *
+                    (255.0 / (steps - 1)));
       ++i;
     }
     const auto grade = [&](Image in, Image out) { host::clut_correct(in, image_of(hald), out); };
@@ -65,7 +67,8 @@ TEST(ClutCorrect, RejectsOtherSizes) {
   const Workbench bench;
   const Image image = image_of(photo());
   for (const cv::Mat& lookup : {noise(1, 1), noise(64, 32), noise(100, 100)}) {
-    EXPECT_TRUE(fails_naming("no Hald picture", [&] { host::clut_correct(image, image_of(lookup), image); }));
+    EXPECT_TRUE(fails_naming("no Hald picture",
+                             [&] { host::clut_correct(image, image_of(lookup), image); }));
   }
 }
 

@@ -1,5 +1,5 @@
-// Samples are summed into a coarse grid over x, y and level, the grid is blurred, and each pixel reads
-// its place in it. Bands of rows build grids of their own, which stay in the cache.
+// Samples are summed into a coarse grid over x, y and level, the grid is blurred, and each pixel
+// reads its place in it. Bands of rows build grids of their own, which stay in the cache.
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The method averages line integral convolutions over a fan of directions, each bent by the
 // smoothing tensor. Along one of the tensor's eigenvectors all of them follow the same curve and
-// differ only in length, so one walk with their mean kernel does the work of the whole fan. One such
-// pass runs along the edges and, unless the anisotropy is full, another across them.
+// differ only in length, so one walk with their mean kernel does the work of the whole fan. One
+// such pass runs along the edges and, unless the anisotropy is full, another across them.
 #include <algorithm>
 #include <array>
 #include <cmath>

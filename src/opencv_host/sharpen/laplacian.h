@@ -8,8 +8,8 @@
 
 namespace quorle::host {
 
-// Calls `use(index, sample, laplacian)` for the samples of row `y`, with the five-point Laplacian of
-// the sample's channel. Edges are replicated.
+// Calls `use(index, sample, laplacian)` for the samples of row `y`, with the five-point Laplacian
+// of the sample's channel. Edges are replicated.
 template <typename Sample, typename Use>
 QUORLE_INLINE void for_each_laplacian(const cv::Mat& pixels, int y, Use use) {
   const int step = pixels.channels();

@@ -96,7 +96,8 @@ Stretch stretch_for(const Cells& cells, int cell, const LocalContrast& settings)
   };
   const cv::Mat darkest = smoothed_extreme(cells.darkest, cv::MORPH_ERODE);
   const cv::Mat brightest = smoothed_extreme(cells.brightest, cv::MORPH_DILATE);
-  const auto weight = static_cast<float>(settings.amplitude / (settings.amplitude + half_amplitude));
+  const auto weight =
+      static_cast<float>(settings.amplitude / (settings.amplitude + half_amplitude));
   const auto span = static_cast<float>(settings.high - settings.low);
   const auto centre = static_cast<float>(settings.high + settings.low) / 2;
 

@@ -86,7 +86,8 @@ cv::Mat shocked(const cv::Mat& words, const Shock& settings, int corner) {
       window.advance();
       spread_cells(tensor.difference, tensor.cell, y, difference);
       spread_cells(tensor.mixed, tensor.cell, y, mixed);
-      bend_across_edges(window.channel(0), difference.data(), mixed.data(), words.cols, bend.data());
+      bend_across_edges(window.channel(0), difference.data(), mixed.data(), words.cols,
+                        bend.data());
       shock_row(words, y, bend.data(), corner, result.ptr<Word>(y));
     }
     if (settings.blend == 1) return;

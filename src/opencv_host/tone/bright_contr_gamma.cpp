@@ -14,8 +14,10 @@ void bright_contr_gamma(Image source, Image destination, Tone tone) {
   call.check_offered(Optional::bright_contr_gamma);
   const cv::Mat pixels = call.read(source);
   const double lift = call.clamped("brightness", tone.brightness, -100, 100) * levels_per_step;
-  const double slope = std::exp2(call.clamped("contrast", tone.contrast, -100, 100) / steps_per_doubling);
-  const double power = std::exp2(-call.clamped("gamma", tone.gamma, -100, 100) / steps_per_doubling);
+  const double slope =
+      std::exp2(call.clamped("contrast", tone.contrast, -100, 100) / steps_per_doubling);
+  const double power =
+      std::exp2(-call.clamped("gamma", tone.gamma, -100, 100) / steps_per_doubling);
 
   cv::Mat_<uchar> table(1, 256);
   for (int level = 0; level < 256; ++level) {

@@ -20,10 +20,10 @@ int cube_steps(const Call& call, cv::Size size) {
   return level * level;
 }
 
-// Tetrahedral interpolation walks from the cell's darkest corner to its brightest, along the axes in
-// the order of the colour's fractions. Those are in 255ths, which is exact.
+// Tetrahedral interpolation walks from the cell's darkest corner to its brightest, along the axes
+// in the order of the colour's fractions. Those are in 255ths, which is exact.
 QUORLE_VECTORISED void grade_pixels(const std::uint32_t* in, int count, const std::uint32_t* cube,
-                                 int steps, std::uint32_t* __restrict out) {
+                                    int steps, std::uint32_t* __restrict out) {
   const int green_stride = steps;
   const int blue_stride = steps * steps;
   const int diagonal = 1 + green_stride + blue_stride;
@@ -65,13 +65,14 @@ void clut_correct(Image source, Image lookup, Image destination) {
   const cv::Mat hald = call.read(lookup);
   const int steps = cube_steps(call, hald.size());
   const cv::Mat cube = with_channels(as_bytes(hald), 4);
-  const cv::Mat result = map_strips(as_bytes(pixels), CV_8UC3, [&](const cv::Mat& in, cv::Mat& out) {
-    const cv::Mat words = with_channels(in, 4);
-    cv::Mat graded(in.size(), CV_8UC4);
-    grade_pixels(words.ptr<std::uint32_t>(), static_cast<int>(in.total()), cube.ptr<std::uint32_t>(),
-              steps, graded.ptr<std::uint32_t>());
-    with_channels(graded, 3).copyTo(out);
-  });
+  const cv::Mat result =
+      map_strips(as_bytes(pixels), CV_8UC3, [&](const cv::Mat& in, cv::Mat& out) {
+        const cv::Mat words = with_channels(in, 4);
+        cv::Mat graded(in.size(), CV_8UC4);
+        grade_pixels(words.ptr<std::uint32_t>(), static_cast<int>(in.total()),
+                     cube.ptr<std::uint32_t>(), steps, graded.ptr<std::uint32_t>());
+        with_channels(graded, 3).copyTo(out);
+      });
   call.write(destination, with_alpha_of(result, pixels));
 }
 

@@ -18,7 +18,8 @@ cv::Vec3b relit(cv::Vec3b colour, int luma, int new_luma) {
   const int above = std::max({colour[0], colour[1], colour[2]}) - luma;
   const int below = luma - std::min({colour[0], colour[1], colour[2]});
   float chroma = 1;
-  if (above > 255 - new_luma) chroma = static_cast<float>(255 - new_luma) / static_cast<float>(above);
+  if (above > 255 - new_luma)
+    chroma = static_cast<float>(255 - new_luma) / static_cast<float>(above);
   if (below > new_luma) chroma = static_cast<float>(new_luma) / static_cast<float>(below);
   const auto channel = [&](int c) {
     return cv::saturate_cast<uchar>(static_cast<float>(new_luma) +
@@ -41,7 +42,8 @@ std::array<double, 256> cumulative_shares(const cv::Mat& pixels, int channel) {
 }
 
 // Each level goes to the wanted level that holds the middle of its ranks.
-cv::Mat matching_table(const std::array<double, 256>& given, const std::array<double, 256>& wanted) {
+cv::Mat matching_table(const std::array<double, 256>& given,
+                       const std::array<double, 256>& wanted) {
   cv::Mat_<uchar> table(1, 256);
   for (int level = 0; level < 256; ++level) {
     const double rank = (given[level] + (level > 0 ? given[level - 1] : 0)) / 2;
