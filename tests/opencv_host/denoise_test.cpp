@@ -30,7 +30,7 @@ TEST(BilateralGrid, AgreesWithTheExactFilter) {
     const auto filter = [&](Image in, Image out) {
       host::cimg_blur_bilateral(in, out, sigma[0], sigma[1]);
     };
-    EXPECT_TRUE(alike(applied(grey, filter), exact, {3, 8}));
+    EXPECT_TRUE(alike(applied(grey, filter), exact, {3, sigma[1]})) << sigma;
   }
 }
 

@@ -47,10 +47,10 @@ struct Place {
   float beyond;
 };
 
-std::vector<Place> places_on_axis(int count, double spacing, int stride) {
+std::vector<Place> places_on_axis(int count, float shift, double spacing, int stride) {
   std::vector<Place> places(count);
   for (int i = 0; i < count; ++i) {
-    const double node = i / spacing + reach;
+    const double node = (static_cast<float>(i) + shift) / spacing + reach;
     places[i] = {static_cast<int>(node + 0.5) * stride, static_cast<int>(node) * stride,
                  static_cast<float>(node - std::floor(node))};
   }
@@ -63,11 +63,12 @@ class BilateralGrid {
  public:
   BilateralGrid(int width, double sigma_s, double sigma_r)
       : cell_(cvRound(sigma_s)),
+        shift_(cell_ % 2 == 0 ? 0.5F : 0),
         column_floats_((static_cast<int>(255 / sigma_r) + 2 + 2 * reach) * floats_per_node),
         row_floats_((width / cell_ + 2 + 2 * reach) * column_floats_),
         space_taps_(taps_for(sigma_s / cell_)),
-        columns_(places_on_axis(width, cell_, column_floats_)),
-        levels_(places_on_axis(256, sigma_r, floats_per_node)) {}
+        columns_(places_on_axis(width, shift_, cell_, column_floats_)),
+        levels_(places_on_axis(256, 0, sigma_r, floats_per_node)) {}
 
   cv::Mat filter(const cv::Mat& plane) const {
     cv::Mat result(plane.size(), CV_8U);
@@ -134,13 +135,14 @@ class BilateralGrid {
     descend();
     for (int y = rows.start; y < rows.end; ++y) {
       if (y % cell_ == 0) descend();
-      const float share = static_cast<float>(y % cell_) / static_cast<float>(cell_);
+      const float share = (static_cast<float>(y % cell_) + shift_) / static_cast<float>(cell_);
       mix_lines(above.data(), below.data(), share, row_floats_, scratch.data());
       read_row(scratch, plane.ptr(y), plane.cols, result.ptr(y));
     }
   }
 
   int cell_;
+  float shift_;  // The middle of an even number of pixels lies between two of them.
   int column_floats_;
   int row_floats_;
   Taps space_taps_;
