@@ -2,9 +2,10 @@
 
 #include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 #include <fstream>
 #include <random>
+
+#include <sys/resource.h>
 
 #include "cli/files/codecs.h"
 #include "cli/files/picture_file.h"
@@ -38,7 +39,8 @@ class Command : public ::testing::Test {
   }
 
   static void write_bytes(const fs::path& path, cli::ByteView bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
   }
 
   static long files() { return std::distance(fs::directory_iterator("."), {}); }
@@ -56,7 +58,8 @@ TEST_F(Command, ListsAndShows) {
   EXPECT_EQ(quorle("list"), 0);
   EXPECT_EQ(std::ranges::count(out.str(), '\n'), std::ssize(fx().callable()));
   EXPECT_EQ(quorle("show mosaic3"), 0);
-  for (const char* text : {"tileSize = ", "split_grid_size", "userPhotoSrc"}) EXPECT_NE(out.str().find(text), std::string::npos) << text;
+  for (const char* text : {"tileSize = ", "split_grid_size", "userPhotoSrc"})
+    EXPECT_NE(out.str().find(text), std::string::npos) << text;
 }
 
 TEST_F(Command, WritesBothFormatsAndWarnsOfWhatWasNotRead) {
@@ -99,7 +102,7 @@ TEST_F(Command, BadInputGivesOneLineAndLeavesTheOldOutput) {
       {"run wash in.png -o 0.png -p sigma_s", 2, "NAME=VALUE"},
       {"run wash in.png -o 0.png --without blur", 2, "\"blur\""},
       {"run wash in.png in.png -o 0.png", 2, "%d"},
-      {"run wash in.png -o 0.png --bare", 1, "wash: parameter \"sigma_s\" is missing"},
+      {"run wash in.png -o 0.png --bare -p sigma_r=1", 1, "wash: parameter \"sigma_s\" is missing"},
       {"run wash in.png -o 0.png -p sigma_r=lots", 1, "sigma_r"},
       {"run identity -o 0.png --bare", 1, "userPhotoSrc"},
       {"run painting_filter_new in.png -o 0.png -p comp_orig=1 -p mode=Stir", 1, "Stir"},
@@ -147,11 +150,13 @@ TEST(PictureFiles, ExifOrientationIsUndone) {
   cv::Mat stored = flat(32, 16, 0, CV_8UC1);
   stored(cv::Rect(0, 0, 8, 8)) = 255;
   // Where the stored top-left corner belongs, for orientations 1 to 8.
-  const cv::Point corners[] = {{0, 0}, {31, 0}, {31, 15}, {0, 15}, {0, 0}, {15, 0}, {15, 31}, {0, 31}};
+  const cv::Point corners[] = {{0, 0}, {31, 0}, {31, 15}, {0, 15},
+                               {0, 0}, {15, 0}, {15, 31}, {0, 31}};
   for (std::uint8_t orientation = 1; orientation <= 8; ++orientation) {
     cli::Bytes file = cli::encode_jpeg(stored);
-    const cli::Bytes exif{0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
-                          0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, orientation, 0, 0, 0, 0, 0, 0};
+    const cli::Bytes exif{0xFF, 0xE1, 0, 34, 'E', 'x',         'i', 'f', 0,    0,    'M', 'M',
+                          0,    42,   0, 0,  0,   8,           0,   1,   0x01, 0x12, 0,   3,
+                          0,    0,    0, 1,  0,   orientation, 0,   0,   0,    0,    0,   0};
     file.insert(file.begin() + 2, exif.begin(), exif.end());
     const cv::Mat upright = cli::decode_picture(file, 1000);
     ASSERT_EQ(upright.cols, orientation < 5 ? 32 : 16);

@@ -10,13 +10,15 @@ namespace quorle::testing {
 namespace {
 
 TEST(Parameters, ReadersNameTheCulpritAndTestsNeverFail) {
-  const Workbench bench({{"word", "many"}, {"nan", std::nan("")}, {"zero", 0.0}, {"some", 2.9}, {"vast", 1e12}});
+  const Workbench bench(
+      {{"word", "many"}, {"nan", std::nan("")}, {"zero", 0.0}, {"some", 2.9}, {"vast", 1e12}});
   EXPECT_TRUE(fails_naming("\"gone\" is missing", [] { number("gone"); }));
   EXPECT_TRUE(fails_naming("\"word\" must be a number", [] { number_or("word", 1); }));
   EXPECT_TRUE(fails_naming("\"nan\"", [] { number("nan"); }));
   EXPECT_TRUE(fails_naming("\"zero\"", [] { positive("zero"); }));
   EXPECT_TRUE(fails_naming("\"vast\"", [] { count("vast"); }));
-  EXPECT_TRUE(fails_naming("\"many\"; the choices are Multiply, Overlay", [] { blend_mode("word"); }));
+  EXPECT_TRUE(
+      fails_naming("\"many\"; the choices are Multiply, Overlay", [] { blend_mode("word"); }));
   EXPECT_EQ(count("some"), 2);
   EXPECT_EQ(text("some"), "2.9");
   EXPECT_TRUE(has("zero"));
@@ -98,15 +100,20 @@ TEST(Assets, TheMaskStepKeepsTheEffectOnTheSubject) {
   expected.colRange(0, 15) = cv::Scalar();
   const Parameters masked{{"userPhotoHasMask", 1.0}};
   EXPECT_TRUE(alike(render("example", picture, masked, {{"userPhotoMask", mask}}), expected));
-  EXPECT_TRUE(fails_naming("\"userPhotoMask\" is 4 x 3 but must be 40 x 30",
-                           [&] { render("example", picture, masked, {{"userPhotoMask", noise(4, 3)}}); }));
+  EXPECT_TRUE(fails_naming("\"userPhotoMask\" is 4 x 3 but must be 40 x 30", [&] {
+    render("example", picture, masked, {{"userPhotoMask", noise(4, 3)}});
+  }));
 }
 
 TEST(Assets, ResizeAndCropCoversAndCutsByAlignment) {
   const Workbench bench;
   const cv::Mat wide = noise(400, 200);
-  const cv::Mat halved = applied(wide, [](Image in, Image out) { host::resize(in, out, {200, 100}); });
-  for (const auto& [alignment, x] : {std::pair(Alignment::top_left, 0), {Alignment::centre, 50}, {Alignment::bottom_right, 100}}) {
+  const cv::Mat halved = applied(wide, [](Image in, Image out) {
+    host::resize(in, out, {200, 100});
+  });
+  for (const auto& [alignment, x] : {std::pair(Alignment::top_left, 0),
+                                     {Alignment::centre, 50},
+                                     {Alignment::bottom_right, 100}}) {
     const Image image = image_of(wide);
     resize_and_crop(image, {100, 100}, alignment);
     EXPECT_TRUE(alike(pixels_of(image), halved.colRange(x, x + 100)));
@@ -118,7 +125,8 @@ TEST(Runs, TwoThreadsGiveTheSameBytesAsOneAfterTheOther) {
   const auto run_a_share = [&](std::size_t first, std::vector<cv::Mat>& results) {
     const auto entries = fx().callable();
     for (std::size_t i = first; i < entries.size(); i += 6) {
-      results.push_back(render(std::string(entries[i]->name), picture, {{"output_resolution", "smallest"}}));
+      results.push_back(
+          render(std::string(entries[i]->name), picture, {{"output_resolution", "smallest"}}));
     }
   };
   std::array<std::vector<cv::Mat>, 2> together;

@@ -11,7 +11,8 @@ void wide_engine(const Worker& worker, Image source, Image result) {
 }
 
 void even_engine(const Worker& worker, Image source, Image result) {
-  quorle_split_fun([&](Image tile, Image worked, Image) { worker(tile, worked); }, source, host::size_of(source), Tiles::in_place, result, source);
+  quorle_split_fun([&](Image tile, Image worked, Image) { worker(tile, worked); }, source,
+                   host::size_of(source), Tiles::in_place, result, source);
 }
 
 cv::Mat tiled(Engine engine, const Parameters& grid, const cv::Mat& picture, const Worker& worker) {
@@ -28,8 +29,11 @@ TEST(Tiling, AnIdleWorkerGivesThePhotoBackAtEveryGridOverlapAndSize) {
     for (const double grid : {1.5, 2.0, 3.0, 4.0, 7.0, 11.0, 20.0}) {
       for (const double overlap : {0.0, 1.0, 2.5, 10.0, 17.0, 60.0, 1e9}) {
         for (const Engine engine : {wide_engine, even_engine}) {
-          const cv::Mat result = tiled(engine, {{"split_grid_size", grid}, {"split_overlap", overlap}}, picture, [](Image, Image) {});
-          ASSERT_TRUE(alike(result, picture, {2})) << size << ", grid " << grid << ", overlap " << overlap;
+          const cv::Mat result =
+              tiled(engine, {{"split_grid_size", grid}, {"split_overlap", overlap}}, picture,
+                    [](Image, Image) {});
+          ASSERT_TRUE(alike(result, picture, {2}))
+              << size << ", grid " << grid << ", overlap " << overlap;
         }
       }
     }
@@ -71,7 +75,8 @@ TEST(Tiling, ASeparateTileStartsBlackAndTakesItsPieceOfAWholeImage) {
   const cv::Mat texture = noise(120, 90);
   const Image whole = image_of(texture);
   const Image result = image_of(photo(120, 90));
-  whole_or_tiled([&](Image, Image tile) { host::add(tile, under_tile(whole), tile); }, result, result, Tiles::separate);
+  whole_or_tiled([&](Image, Image tile) { host::add(tile, under_tile(whole), tile); }, result,
+                 result, Tiles::separate);
   EXPECT_TRUE(alike(pixels_of(result), texture, {2}));
 }
 

@@ -9,11 +9,14 @@
 namespace quorle::testing {
 namespace {
 
-double plain_hardlight(double top, double base) { return top <= 0.5 ? 2 * top * base : 1 - 2 * (1 - top) * (1 - base); }
+double plain_hardlight(double top, double base) {
+  return top <= 0.5 ? 2 * top * base : 1 - 2 * (1 - top) * (1 - base);
+}
 
 double plain_softlight(double top, double base) {
   const double lifted = base <= 0.25 ? ((16 * base - 12) * base + 4) * base : std::sqrt(base);
-  return top <= 0.5 ? base - (1 - 2 * top) * base * (1 - base) : base + (2 * top - 1) * (lifted - base);
+  return top <= 0.5 ? base - (1 - 2 * top) * base * (1 - base)
+                    : base + (2 * top - 1) * (lifted - base);
 }
 
 // The textbook formulas, on 0 to 1.
@@ -47,14 +50,16 @@ TEST(Blend, EveryModeFollowsItsFormulaForEveryPairOfGreys) {
   for (const auto& [name, mode] : blend_mode_names) {
     cv::Mat_<float> exact(256, 256);
     exact.forEach([mode = mode](float& sample, const int* at) {
-      sample = static_cast<float>(255 * std::clamp(plain_blend(mode, at[0] / 255.0, at[1] / 255.0), 0.0, 1.0));
+      sample = static_cast<float>(
+          255 * std::clamp(plain_blend(mode, at[0] / 255.0, at[1] / 255.0), 0.0, 1.0));
     });
     EXPECT_TRUE(alike(cv::Mat_<float>(blended(top, top.t(), mode)), exact, {0.501})) << name;
   }
 }
 
 // The channels of `from` in a colour space, but for one that comes from `other`.
-cv::Mat with_channel_of(const cv::Mat& from, const cv::Mat& other, int channel, int there, int back) {
+cv::Mat with_channel_of(const cv::Mat& from, const cv::Mat& other, int channel, int there,
+                        int back) {
   const auto converted = [&](const cv::Mat& pixels) {
     cv::Mat floats;
     pixels.convertTo(floats, CV_32F, 1.0 / 255);
@@ -71,13 +76,18 @@ cv::Mat with_channel_of(const cv::Mat& from, const cv::Mat& other, int channel, 
 TEST(Blend, ValueAndColorTradeOneChannelOfTheirColourSpace) {
   const cv::Mat top = noise(64, 64, CV_8UC3, 1);
   const cv::Mat base = noise(64, 64, CV_8UC3, 2);
-  EXPECT_TRUE(alike(blended(top, base, BlendMode::value), with_channel_of(base, top, 2, cv::COLOR_BGR2HSV, cv::COLOR_HSV2BGR), {1}));
-  EXPECT_TRUE(alike(blended(top, base, BlendMode::color), with_channel_of(top, base, 1, cv::COLOR_BGR2HLS, cv::COLOR_HLS2BGR), {1}));
+  EXPECT_TRUE(alike(blended(top, base, BlendMode::value),
+                    with_channel_of(base, top, 2, cv::COLOR_BGR2HSV, cv::COLOR_HSV2BGR), {1}));
+  EXPECT_TRUE(alike(blended(top, base, BlendMode::color),
+                    with_channel_of(top, base, 1, cv::COLOR_BGR2HLS, cv::COLOR_HLS2BGR), {1}));
 }
 
 TEST(Blend, WidensGreyKeepsAlphaAndRefusesTwoSizes) {
-  EXPECT_TRUE(alike(blended(flat(3, 2, {10, 20, 30, 77}, CV_8UC4), flat(3, 2, 5, CV_8UC1), BlendMode::addition), flat(3, 2, {15, 25, 35, 77}, CV_8UC4)));
-  EXPECT_TRUE(fails_naming("blend: the images differ in size: 3 x 2 and 4 x 2", [] { blended(noise(3, 2), noise(4, 2), BlendMode::screen); }));
+  EXPECT_TRUE(alike(
+      blended(flat(3, 2, {10, 20, 30, 77}, CV_8UC4), flat(3, 2, 5, CV_8UC1), BlendMode::addition),
+      flat(3, 2, {15, 25, 35, 77}, CV_8UC4)));
+  EXPECT_TRUE(fails_naming("blend: the images differ in size: 3 x 2 and 4 x 2",
+                           [] { blended(noise(3, 2), noise(4, 2), BlendMode::screen); }));
 }
 
 TEST(BlendMask, WeighsByGreyOrChannelByChannel) {
@@ -94,11 +104,16 @@ TEST(AlphaBlending, UsesStraightAlphaAndClips) {
   const Workbench bench;
   const Image top = image_of(flat(4, 4, {200, 100, 0, 63.75}, CV_32FC4));
   const cv::Mat base = flat(4, 4, {0, 100, 200});
-  EXPECT_TRUE(alike(applied(base, [&](Image in, Image out) { host::alpha_blend(top, in, out); }), flat(4, 4, {50, 100, 150})));
+  EXPECT_TRUE(alike(applied(base, [&](Image in, Image out) { host::alpha_blend(top, in, out); }),
+                    flat(4, 4, {50, 100, 150})));
 
   cv::Mat expected = base.clone();
   expected(cv::Rect(0, 3, 2, 1)) = cv::Scalar(50, 100, 150);
-  EXPECT_TRUE(alike(applied(base, [&](Image, Image out) { host::overlayTo(top, out, {0, 0, 9, 9}, {-2, 3}); }), expected));
+  EXPECT_TRUE(alike(applied(base,
+                            [&](Image, Image out) {
+                              host::overlayTo(top, out, {0, 0, 9, 9}, {-2, 3});
+                            }),
+                    expected));
 }
 
 }  // namespace

@@ -8,27 +8,53 @@
 namespace quorle::testing {
 namespace {
 
-cv::Mat row(std::initializer_list<uchar> samples) { return cv::Mat(std::vector(samples), true).t(); }
+cv::Mat row(std::initializer_list<uchar> samples) {
+  return cv::Mat(std::vector(samples), true).t();
+}
 
 TEST(Copying, MovesPixelsByTheRulesForEdges) {
   using host::Border;
   const auto bordered = [](Border border) {
-    return [=](Image in, Image out) { host::copyMakeBorder(in, out, {1, 0, 2, 1}, {0, 0, 4, 1}, {.right = 2}, border); };
+    return [=](Image in, Image out) {
+      host::copyMakeBorder(in, out, {1, 0, 2, 1}, {0, 0, 4, 1}, {.right = 2}, border);
+    };
   };
   const std::pair<Worker, cv::Mat> cases[] = {
-      {[](Image in, Image out) { host::copyTo(in, out, {0, 0, 3, 1}, {1, 0}); }, row({1, 1, 2, 3})},
-      {[](Image in, Image out) { host::copyTo(in, out, {-1, 0, 2, 1}, {2, 0}); }, row({1, 2, 3, 1})},
-      {[](Image in, Image out) { host::copyTo(in, out, {3, 0, 9, 1}, {0, 0}); }, row({4, 2, 3, 4})},
-      {[](Image in, Image out) { host::copyTo(in, out, {0, 0, 0, 1}, {1e300, 0}); }, row({1, 2, 3, 4})},
-      {[](Image in, Image out) { host::trim(in, out, {-2, 0, 8, 1}); }, row({2, 1, 1, 2, 3, 4, 4, 3})},
-      {[](Image in, Image out) { host::tile(in, out, {6, 1}, host::Repeat::plain); }, row({1, 2, 3, 4, 1, 2})},
-      {[](Image in, Image out) { host::tile(in, out, {6, 1}, host::Repeat::mirrored); }, row({1, 2, 3, 4, 4, 3})},
+      {[](Image in, Image out) {
+         host::copyTo(in, out, {0, 0, 3, 1}, {1, 0});
+       },
+       row({1, 1, 2, 3})},
+      {[](Image in, Image out) {
+         host::copyTo(in, out, {-1, 0, 2, 1}, {2, 0});
+       },
+       row({1, 2, 3, 1})},
+      {[](Image in, Image out) {
+         host::copyTo(in, out, {3, 0, 9, 1}, {0, 0});
+       },
+       row({4, 2, 3, 4})},
+      {[](Image in, Image out) {
+         host::copyTo(in, out, {0, 0, 0, 1}, {1e300, 0});
+       },
+       row({1, 2, 3, 4})},
+      {[](Image in, Image out) {
+         host::trim(in, out, {-2, 0, 8, 1});
+       },
+       row({2, 1, 1, 2, 3, 4, 4, 3})},
+      {[](Image in, Image out) {
+         host::tile(in, out, {6, 1}, host::Repeat::plain);
+       },
+       row({1, 2, 3, 4, 1, 2})},
+      {[](Image in, Image out) {
+         host::tile(in, out, {6, 1}, host::Repeat::mirrored);
+       },
+       row({1, 2, 3, 4, 4, 3})},
       {[](Image in, Image out) { host::flip(in, out, host::Flip::left_right); }, row({4, 3, 2, 1})},
       {bordered(Border::replicate), row({2, 3, 3, 3})},
       {bordered(Border::reflect), row({2, 3, 3, 2})},
       {bordered(Border::wrap), row({2, 3, 2, 3})},
   };
-  for (const auto& [work, expected] : cases) EXPECT_TRUE(alike(applied(row({1, 2, 3, 4}), work), expected)) << expected;
+  for (const auto& [work, expected] : cases)
+    EXPECT_TRUE(alike(applied(row({1, 2, 3, 4}), work), expected)) << expected;
 }
 
 TEST(Copying, FractionalCellsLeaveNoLineBetweenThem) {
@@ -46,12 +72,22 @@ TEST(Copying, FractionalCellsLeaveNoLineBetweenThem) {
 }
 
 TEST(Resize, AveragesWhenShrinkingAndGivesSpritesNoDarkFringe) {
-  EXPECT_TRUE(alike(applied(row({0, 90, 0, 30, 60, 90}), [](Image in, Image out) { host::resize(in, out, {2, 0.2}); }), row({30, 60})));
+  EXPECT_TRUE(alike(applied(row({0, 90, 0, 30, 60, 90}),
+                            [](Image in, Image out) {
+                              host::resize(in, out, {2, 0.2});
+                            }),
+                    row({30, 60})));
   cv::Mat sprite = flat(2, 2, {}, CV_8UC4);
   sprite.col(0) = cv::Scalar(200, 100, 50, 254);
-  EXPECT_TRUE(alike(applied(sprite, [](Image in, Image out) { host::resize(in, out, {1, 1}); }), flat(1, 1, {200, 100, 50, 127}, CV_8UC4)));
+  EXPECT_TRUE(alike(applied(sprite,
+                            [](Image in, Image out) {
+                              host::resize(in, out, {1, 1});
+                            }),
+                    flat(1, 1, {200, 100, 50, 127}, CV_8UC4)));
   for (const Size size : {Size{0, 5}, {1e9, 5}, {NAN, 5}}) {
-    EXPECT_TRUE(fails_naming("resize: ", [&] { applied(sprite, [&](Image in, Image out) { host::resize(in, out, size); }); }));
+    EXPECT_TRUE(fails_naming("resize: ", [&] {
+      applied(sprite, [&](Image in, Image out) { host::resize(in, out, size); });
+    }));
   }
 }
 
@@ -64,39 +100,56 @@ TEST(Autocrop, KeepsTheMarginWithinTheImageAndAnEmptyOneWhole) {
 }
 
 TEST(Draw, ShapesCoverTheirAreaInTheirColour) {
-  const auto painted_area = [](const Worker& draw) { return cv::sum(applied(flat(60, 60, 0, CV_8UC1), draw)) / 255; };
+  const auto painted_area = [](const Worker& draw) {
+    return cv::sum(applied(flat(60, 60, 0, CV_8UC1), draw)) / 255;
+  };
   const Colour red{.red = 255};
-  const cv::Scalar disc = painted_area([&](Image, Image out) { host::draw_circle(out, {30, 0}, 20, red); });
+  const cv::Scalar disc = painted_area([&](Image, Image out) {
+    host::draw_circle(out, {30, 0}, 20, red);
+  });
   EXPECT_NEAR(disc[2], CV_PI * 200, 2);
   EXPECT_EQ(disc[0], 0);
-  EXPECT_NEAR(painted_area([&](Image, Image out) { host::draw_triangle(out, {5, 5}, {5, 45}, {55, 20}, red); })[2], 1000, 3);
-  EXPECT_EQ(painted_area([&](Image, Image out) { host::draw_rect(out, {50, -5, 99, 10}, red); })[2], 50);
+  EXPECT_NEAR(painted_area([&](Image, Image out) {
+                host::draw_triangle(out, {5, 5}, {5, 45}, {55, 20}, red);
+              })[2],
+              1000, 3);
+  EXPECT_EQ(painted_area([&](Image, Image out) {
+              host::draw_rect(out, {50, -5, 99, 10}, red);
+            })[2],
+            50);
 }
 
 TEST(Levels, MapSamplesAsDocumented) {
   const auto banded = [](Image in, Image out) {
     const Image table = host::create_image(host::lut_size);
-    for (int band = 0; band < 3; ++band) host::fill_lut(table, grey(band + 1), band * 256.0 / 3, (band + 1) * 256.0 / 3 - 1);
+    for (int band = 0; band < 3; ++band)
+      host::fill_lut(table, grey(band + 1), band * 256.0 / 3, (band + 1) * 256.0 / 3 - 1);
     host::apply_lut(in, out, table);
   };
   const std::pair<Worker, cv::Mat> cases[] = {
-      {[](Image in, Image out) { host::threshold(in, out, host::Threshold::binary, 85); }, row({0, 0, 255, 255})},
+      {[](Image in, Image out) { host::threshold(in, out, host::Threshold::binary, 85); },
+       row({0, 0, 255, 255})},
       {[](Image in, Image out) { host::normalize_char(in, out); }, row({0, 85, 187, 255})},
       {[](Image, Image out) { host::brightness_contrast(out, 2, -100); }, row({0, 70, 250, 255})},
       {[](Image in, Image out) { host::absdiff(in, 100, out); }, row({90, 15, 75, 135})},
       {[](Image in, Image out) { host::add_f_channel(in, 0, -20, out); }, row({170, 65, 155, 35})},
       {banded, row({1, 2, 3, 3})},
   };
-  for (const auto& [work, expected] : cases) EXPECT_TRUE(alike(applied(row({10, 85, 175, 235}), work), expected)) << expected;
+  for (const auto& [work, expected] : cases)
+    EXPECT_TRUE(alike(applied(row({10, 85, 175, 235}), work), expected)) << expected;
 }
 
 TEST(RankFilters, StripsJoinExactly) {
   const cv::Mat picture = noise(50, 150);
   cv::Mat expected;
   cv::erode(picture, expected, cv::getStructuringElement(cv::MORPH_ELLIPSE, {7, 7}));
-  EXPECT_TRUE(alike(applied(picture, [](Image in, Image out) { host::erosion(in, out, host::Element::circle, 3); }), expected));
+  EXPECT_TRUE(
+      alike(applied(picture,
+                    [](Image in, Image out) { host::erosion(in, out, host::Element::circle, 3); }),
+            expected));
   cv::medianBlur(picture, expected, 3);
-  EXPECT_TRUE(alike(applied(picture, [](Image in, Image out) { host::median(in, out, 3); }), expected));
+  EXPECT_TRUE(
+      alike(applied(picture, [](Image in, Image out) { host::median(in, out, 3); }), expected));
 }
 
 }  // namespace
