@@ -1,0 +1,98 @@
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "suite.h"
+
+namespace quorle::bench {
+namespace {
+
+// Other work on the machine only ever adds time, so the shortest of several tries is the truest.
+constexpr int fewest_tries = 3;
+constexpr int most_tries = 50;
+constexpr double patience_seconds = 0.25;
+
+double shortest_time(const Work& work) {
+  using Clock = std::chrono::steady_clock;
+  double shortest = HUGE_VAL;
+  double spent = 0;
+  for (int tries = 0; tries < fewest_tries || (tries < most_tries && spent < patience_seconds); ++tries) {
+    const auto start = Clock::now();
+    const int pictures = std::max(work(), 1);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    shortest = std::min(shortest, seconds / pictures);
+    spent += seconds;
+  }
+  return shortest;
+}
+
+std::map<std::string, std::string> yardstick_of;
+std::map<std::string, Work> yardsticks;
+
+class RatioReporter : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) seconds_[run.run_name.function_name] = run.real_accumulated_time;
+  }
+
+  void Finalize() override {
+    std::map<std::string, std::vector<Row>> sections;
+    for (const auto& [name, seconds] : std::map(seconds_)) {
+      const double yardstick = seconds_of(yardstick_of[name]);
+      if (yardstick > 0) sections[name.substr(0, name.find('/'))].push_back({seconds / yardstick, name});
+    }
+    std::printf("%s = %.2f ms\n", unit.c_str(), 1000 * seconds_of(unit));
+    for (auto& [section, rows] : sections) print(section, rows);
+  }
+
+ private:
+  using Row = std::pair<double, std::string>;
+
+  double seconds_of(const std::string& name) {
+    if (!seconds_.contains(name) && yardsticks.contains(name)) seconds_[name] = shortest_time(yardsticks[name]);
+    return seconds_[name];
+  }
+
+  void print(const std::string& section, std::vector<Row>& rows) {
+    std::ranges::sort(rows, std::greater());
+    std::printf("\n");
+    for (const auto& [ratio, name] : rows) {
+      std::printf("%-48s %9.2f ms %9.3f x %s\n", name.c_str(), 1000 * seconds_[name], ratio, yardstick_of[name].c_str());
+    }
+    if (section == "entry" || section == "growth") std::printf("median %s: %.1f\n", section.c_str(), rows[rows.size() / 2].first);
+  }
+
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+void add(const std::string& name, const std::string& yardstick, const std::function<Work()>& prepare) {
+  yardstick_of[name] = yardstick;
+  const auto measure = [prepare](benchmark::State& state) {
+    const Work work = prepare();
+    while (state.KeepRunning()) state.SetIterationTime(shortest_time(work));
+  };
+  benchmark::RegisterBenchmark(name.c_str(), measure)->UseManualTime()->Iterations(1);
+}
+
+void add_yardstick(const std::string& name, const std::function<void()>& work) {
+  yardsticks[name] = [work] {
+    work();
+    return 1;
+  };
+}
+
+void run_and_report() {
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+}
+
+}  // namespace quorle::bench
