@@ -8,9 +8,12 @@ namespace quorle::bench {
 namespace {
 
 Work prepare(const Entry& entry, const cv::Mat& picture) {
-  cli::Job job{.effect = std::string(entry.name), .photos = {cli::in_memory(picture)}, .parameters = cli::samples_of(entry.name).parameters};
+  cli::Job job{.effect = std::string(entry.name),
+               .photos = {cli::in_memory(picture)},
+               .parameters = cli::samples_of(entry.name).parameters};
   if (entry.template_sizes != nullptr) job.parameters["output_resolution"] = "hd";
-  for (const auto& [name, pixels] : cli::run_job(job).stand_ins) job.assets[name] = cli::in_memory(pixels);
+  for (const auto& [name, pixels] : cli::run_job(job).stand_ins)
+    job.assets[name] = cli::in_memory(pixels);
   job.bare = true;
   return [job] { return cli::run_job(job).stored; };
 }
@@ -25,7 +28,8 @@ void add_entries(const cv::Mat& picture) {
 
 void add_growth(const cv::Mat& larger_picture) {
   for (const Entry* entry : fx().callable()) {
-    add(concat("growth/", entry->name), concat("entry/", entry->name), [=] { return prepare(*entry, larger_picture); });
+    add(concat("growth/", entry->name), concat("entry/", entry->name),
+        [=] { return prepare(*entry, larger_picture); });
   }
 }
 

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
 
 #include "cli/files/picture_file.h"
 #include "cli/stand_ins/sample_picture.h"
@@ -14,7 +15,9 @@ namespace {
 // The grain keeps a drawn or enlarged picture from being easier work than a real photo.
 cv::Mat detailed_picture(const std::string& photo_file, cv::Size size) {
   using namespace quorle;
-  const cv::Mat picture = photo_file.empty() ? cli::sample_picture(size) : host::resized(host::as_colour(cli::read_picture(photo_file)), size);
+  const cv::Mat picture = photo_file.empty()
+                              ? cli::sample_picture(size)
+                              : host::resized(host::as_colour(cli::read_picture(photo_file)), size);
   cv::Mat grain(size, CV_16SC3);
   cv::RNG().fill(grain, cv::RNG::NORMAL, 0, 4);
   cv::Mat detailed;

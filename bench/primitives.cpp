@@ -26,11 +26,13 @@ class Registrar {
  public:
   explicit Registrar(const cv::Mat& picture) : picture_(picture) {}
 
-  void primitive(const std::string& name, const std::string& yardstick, const std::function<void(Operands)>& call, int depth = CV_8U) const {
+  void primitive(const std::string& name, const std::string& yardstick,
+                 const std::function<void(Operands)>& call, int depth = CV_8U) const {
     add("primitive/" + name, yardstick, [picture = picture_, call, depth]() -> Work {
       const auto session = std::make_shared<opencv_host::Session>(opencv_host::Application());
       const host::Call store("benchmark");
-      const Operands operands{store.add(host::with_depth(picture, depth)), store.add(~picture), store.add(picture)};
+      const Operands operands{store.add(host::with_depth(picture, depth)), store.add(~picture),
+                              store.add(picture)};
       return [session, call, operands] {
         call(operands);
         return 1;
@@ -38,8 +40,11 @@ class Registrar {
     });
   }
 
-  void yardstick(const std::string& name, const std::function<void(const cv::Mat& in, cv::Mat& out)>& call) const {
-    add_yardstick(name, [picture = picture_, call, out = std::make_shared<cv::Mat>()] { call(picture, *out); });
+  void yardstick(const std::string& name,
+                 const std::function<void(const cv::Mat& in, cv::Mat& out)>& call) const {
+    add_yardstick(name, [picture = picture_, call, out = std::make_shared<cv::Mat>()] {
+      call(picture, *out);
+    });
   }
 
  private:
@@ -47,28 +52,45 @@ class Registrar {
 };
 
 void add_blends(const Registrar& suite, const cv::Mat& picture) {
-  suite.yardstick("cv::add", [other = cv::Mat(~picture)](const cv::Mat& in, cv::Mat& out) { cv::add(in, other, out); });
+  suite.yardstick("cv::add", [other = cv::Mat(~picture)](const cv::Mat& in, cv::Mat& out) {
+    cv::add(in, other, out);
+  });
   for (const auto& [name, mode] : blend_mode_names) {
-    suite.primitive(concat("blend ", name), "cv::add", [mode = mode](Operands o) { host::blend(o.source, o.other, o.destination, mode); });
+    suite.primitive(concat("blend ", name), "cv::add", [mode = mode](Operands o) {
+      host::blend(o.source, o.other, o.destination, mode);
+    });
   }
-  suite.primitive("blend_mask", "cv::add", [](Operands o) { host::blend_mask(o.source, o.other, o.source, o.destination); });
+  suite.primitive("blend_mask", "cv::add",
+                  [](Operands o) { host::blend_mask(o.source, o.other, o.source, o.destination); });
 }
 
 void add_domain_transform(const Registrar& suite) {
-  suite.yardstick("cv::edgePreservingFilter", [](const cv::Mat& in, cv::Mat& out) { cv::edgePreservingFilter(in, out); });
-  suite.yardstick("cv::detailEnhance", [](const cv::Mat& in, cv::Mat& out) { cv::detailEnhance(in, out); });
-  suite.primitive("wash", "cv::edgePreservingFilter", [](Operands o) { host::wash(o.source, o.destination, 60, 0.4); });
-  suite.primitive("details", "cv::detailEnhance", [](Operands o) { host::details(o.source, o.destination, 10, 0.15); });
+  suite.yardstick("cv::edgePreservingFilter",
+                  [](const cv::Mat& in, cv::Mat& out) { cv::edgePreservingFilter(in, out); });
+  suite.yardstick("cv::detailEnhance",
+                  [](const cv::Mat& in, cv::Mat& out) { cv::detailEnhance(in, out); });
+  suite.primitive("wash", "cv::edgePreservingFilter",
+                  [](Operands o) { host::wash(o.source, o.destination, 60, 0.4); });
+  suite.primitive("details", "cv::detailEnhance",
+                  [](Operands o) { host::details(o.source, o.destination, 10, 0.15); });
 }
 
 void add_smoothing(const Registrar& suite) {
   for (const double size : {1, 3, 10, 30, 200}) {
-    suite.primitive(concat("blur ", size), unit, [=](Operands o) { host::blur(o.source, o.destination, size); });
+    suite.primitive(concat("blur ", size), unit,
+                    [=](Operands o) { host::blur(o.source, o.destination, size); });
   }
-  suite.primitive("anisotropic_smooth", unit, [](Operands o) { host::anisotropic_smooth(o.source, o.destination, fine_diffusion); }, CV_32F);
-  suite.primitive("cimg_blur_bilateral", unit, [](Operands o) { host::cimg_blur_bilateral(o.source, o.destination, 10, 7); });
-  suite.primitive("cimg_blur_anisotropic", unit, [](Operands o) { blur_along_curves(o.source, o.destination, 60); });
-  suite.primitive("deblur", unit, [](Operands o) { host::deblur(o.source, o.destination, {.amplitude = 2, .iterations = 10}); });
+  suite.primitive(
+      "anisotropic_smooth", unit,
+      [](Operands o) { host::anisotropic_smooth(o.source, o.destination, fine_diffusion); },
+      CV_32F);
+  suite.primitive("cimg_blur_bilateral", unit,
+                  [](Operands o) { host::cimg_blur_bilateral(o.source, o.destination, 10, 7); });
+  suite.primitive("cimg_blur_anisotropic", unit,
+                  [](Operands o) { blur_along_curves(o.source, o.destination, 60); });
+  suite.primitive("deblur", unit, [](Operands o) {
+    host::deblur(o.source, o.destination, {.amplitude = 2, .iterations = 10});
+  });
 }
 
 }  // namespace

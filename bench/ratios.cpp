@@ -21,7 +21,8 @@ double shortest_time(const Work& work) {
   using Clock = std::chrono::steady_clock;
   double shortest = HUGE_VAL;
   double spent = 0;
-  for (int tries = 0; tries < fewest_tries || (tries < most_tries && spent < patience_seconds); ++tries) {
+  for (int tries = 0; tries < fewest_tries || (tries < most_tries && spent < patience_seconds);
+       ++tries) {
     const auto start = Clock::now();
     const int pictures = std::max(work(), 1);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -46,7 +47,8 @@ class RatioReporter : public benchmark::BenchmarkReporter {
     std::map<std::string, std::vector<Row>> sections;
     for (const auto& [name, seconds] : std::map(seconds_)) {
       const double yardstick = seconds_of(yardstick_of[name]);
-      if (yardstick > 0) sections[name.substr(0, name.find('/'))].push_back({seconds / yardstick, name});
+      if (yardstick > 0)
+        sections[name.substr(0, name.find('/'))].push_back({seconds / yardstick, name});
     }
     std::printf("%s = %.2f ms\n", unit.c_str(), 1000 * seconds_of(unit));
     for (auto& [section, rows] : sections) print(section, rows);
@@ -56,7 +58,8 @@ class RatioReporter : public benchmark::BenchmarkReporter {
   using Row = std::pair<double, std::string>;
 
   double seconds_of(const std::string& name) {
-    if (!seconds_.contains(name) && yardsticks.contains(name)) seconds_[name] = shortest_time(yardsticks[name]);
+    if (!seconds_.contains(name) && yardsticks.contains(name))
+      seconds_[name] = shortest_time(yardsticks[name]);
     return seconds_[name];
   }
 
@@ -64,9 +67,11 @@ class RatioReporter : public benchmark::BenchmarkReporter {
     std::ranges::sort(rows, std::greater());
     std::printf("\n");
     for (const auto& [ratio, name] : rows) {
-      std::printf("%-48s %9.2f ms %9.3f x %s\n", name.c_str(), 1000 * seconds_[name], ratio, yardstick_of[name].c_str());
+      std::printf("%-48s %9.2f ms %9.3f x %s\n", name.c_str(), 1000 * seconds_[name], ratio,
+                  yardstick_of[name].c_str());
     }
-    if (section == "entry" || section == "growth") std::printf("median %s: %.1f\n", section.c_str(), rows[rows.size() / 2].first);
+    if (section == "entry" || section == "growth")
+      std::printf("median %s: %.1f\n", section.c_str(), rows[rows.size() / 2].first);
   }
 
   std::map<std::string, double> seconds_;
@@ -74,7 +79,8 @@ class RatioReporter : public benchmark::BenchmarkReporter {
 
 }  // namespace
 
-void add(const std::string& name, const std::string& yardstick, const std::function<Work()>& prepare) {
+void add(const std::string& name, const std::string& yardstick,
+         const std::function<Work()>& prepare) {
   yardstick_of[name] = yardstick;
   const auto measure = [prepare](benchmark::State& state) {
     const Work work = prepare();

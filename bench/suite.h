@@ -16,7 +16,8 @@ using Work = std::function<int()>;
 
 // Adds a benchmark whose time is told as a multiple of the one named `yardstick`. `prepare` is not
 // timed, and is called only if the benchmark runs.
-void add(const std::string& name, const std::string& yardstick, const std::function<Work()>& prepare);
+void add(const std::string& name, const std::string& yardstick,
+         const std::function<Work()>& prepare);
 
 // Adds a benchmark that others are measured against. It runs whatever the filter says, if one of
 // them does.

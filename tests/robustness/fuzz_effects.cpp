@@ -52,18 +52,25 @@ cv::Mat any_picture(FuzzedDataProvider& data) {
   if (data.ConsumeBool()) return cli::sample_picture(size);
   cv::Mat pixels(size, data.PickValueInArray({CV_8UC3, CV_8UC1, CV_8UC4}));
   const int darkest = data.ConsumeIntegral<std::uint8_t>();
-  cv::RNG(data.ConsumeIntegral<std::uint8_t>()).fill(pixels, cv::RNG::UNIFORM, darkest, data.ConsumeIntegralInRange(darkest, 255) + 1);
+  cv::RNG(data.ConsumeIntegral<std::uint8_t>())
+      .fill(pixels, cv::RNG::UNIFORM, darkest, data.ConsumeIntegralInRange(darkest, 255) + 1);
   return pixels;
 }
 
-// Counts of thousands are left out: they are merely slow, and would hide real faults behind timeouts.
+// Counts of thousands are left out: they are merely slow, and would hide real faults behind
+// timeouts.
 Value any_value(FuzzedDataProvider& data) {
   switch (data.ConsumeIntegralInRange(0, 5)) {
     case 0: return static_cast<double>(data.ConsumeIntegralInRange(-2, 5));
     case 1: return data.ConsumeIntegral<std::int8_t>() / 32.0;
     case 2: return static_cast<double>(data.ConsumeIntegralInRange(-20, 260));
-    case 3: return data.PickValueInArray({1e-300, 1e-9, 1e-3, 3e6, -3e6, 3e9, -3e9, 1e39, 1.7e308, -1.7e308, HUGE_VAL, std::nan("")});
-    case 4: return std::string(blend_mode_names[data.ConsumeIntegralInRange<std::size_t>(0, blend_mode_names.size() - 1)].first);
+    case 3:
+      return data.PickValueInArray({1e-300, 1e-9, 1e-3, 3e6, -3e6, 3e9, -3e9, 1e39, 1.7e308,
+                                    -1.7e308, HUGE_VAL, std::nan("")});
+    case 4:
+      return std::string(
+          blend_mode_names[data.ConsumeIntegralInRange<std::size_t>(0, blend_mode_names.size() - 1)]
+              .first);
     default: return data.ConsumeRandomLengthString(24);
   }
 }
@@ -78,7 +85,8 @@ cli::Job any_job(FuzzedDataProvider& data) {
   const Subject& subject = subject_for(*any_of(entries, data));
   cli::Job job = subject.job;
   job.photos = {cli::in_memory(any_picture(data))};
-  if (data.ConsumeBool()) job.assets[any_of(subject.assets, data)] = cli::in_memory(any_picture(data));
+  if (data.ConsumeBool())
+    job.assets[any_of(subject.assets, data)] = cli::in_memory(any_picture(data));
   if (data.ConsumeBool()) job.withheld.insert(any_of(host::optional_names, data).second);
   for (int changes = 0; changes < 6 && data.remaining_bytes() > 0; ++changes) {
     const std::string& name = any_of(subject.parameters, data);
@@ -96,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const quorle::cli::Job job = quorle::testing::any_job(data);
   if (std::getenv("QUORLE_FUZZ_TRACE") != nullptr) {
     std::cerr << job.effect << " on " << job.photos[0]().size();
-    for (const auto& [name, value] : job.parameters) std::cerr << " -p " << name << '=' << quorle::to_text(value);
+    for (const auto& [name, value] : job.parameters)
+      std::cerr << " -p " << name << '=' << quorle::to_text(value);
     std::cerr << '\n';
   }
   const quorle::testing::Verdict verdict = quorle::testing::judge(job);

@@ -1,5 +1,6 @@
-// Runs every entry on hostile photos, masks, assets and parameters. Each run must end with a picture
-// or with one clear error, and leave the next unharmed. It is meant for the sanitizers' build.
+// Runs every entry on hostile photos, masks, assets and parameters. Each run must end with a
+// picture or with one clear error, and leave the next unharmed. It is meant for the sanitizers'
+// build.
 //
 // The short form tries one case in eight, other ones for each entry; QUORLE_SWEEP=full tries all.
 #include <cmath>
@@ -17,7 +18,8 @@ namespace {
 constexpr std::size_t short_form_stride = 8;
 
 const cv::Size awkward_sizes[] = {{1, 1}, {2, 300}, {300, 2}, {3, 3}, {7, 5}, {33, 47}};
-const Value hostile_values[] = {0.0, 1e-9, 1.0, -1.0, 255.0, -1e9, 1e9, 1e300, HUGE_VAL, std::nan(""), "text", ""};
+const Value hostile_values[] = {0.0, 1e-9,  1.0,      -1.0,         255.0,  -1e9,
+                                1e9, 1e300, HUGE_VAL, std::nan(""), "text", ""};
 
 class Sweep : public ::testing::TestWithParam<const Entry*> {
  protected:
@@ -29,7 +31,8 @@ class Sweep : public ::testing::TestWithParam<const Entry*> {
     report_ = cli::run_job(plain_);
     // Drawing the stand-ins anew for each run would take most of the time.
     ready_ = plain_;
-    for (const auto& [name, pixels] : report_.stand_ins) ready_.assets[name] = cli::in_memory(pixels);
+    for (const auto& [name, pixels] : report_.stand_ins)
+      ready_.assets[name] = cli::in_memory(pixels);
     ready_.parameters.merge(cli::samples_of(effect_).parameters);
   }
 
@@ -51,10 +54,13 @@ class Sweep : public ::testing::TestWithParam<const Entry*> {
       tiled.parameters["split_grid_size"] = 3.0;
       attempt(label + ", tiled", tiled);
     }
-    if (!report_.parameters_asked.contains("userPhotoHasMask") && !report_.assets_loaded.contains("userPhotoMask")) return;
+    if (!report_.parameters_asked.contains("userPhotoHasMask") &&
+        !report_.assets_loaded.contains("userPhotoMask"))
+      return;
     job.parameters["userPhotoHasMask"] = 1.0;
     for (const double level : {0, 255}) {
-      job.assets["userPhotoMask"] = cli::in_memory(flat(picture.cols, picture.rows, level, CV_8UC1));
+      job.assets["userPhotoMask"] =
+          cli::in_memory(flat(picture.cols, picture.rows, level, CV_8UC1));
       attempt(concat(label, ", mask of ", level), job);
     }
   }
@@ -62,13 +68,19 @@ class Sweep : public ::testing::TestWithParam<const Entry*> {
   void try_photos() {
     for (const cv::Size size : awkward_sizes) {
       try_photo(concat("noise of ", size), noise(size.width, size.height));
-      try_photo(concat("flat ", size), flat(size.width, size.height, cv::Scalar::all(size.width % 2 * 255)));
+      try_photo(concat("flat ", size),
+                flat(size.width, size.height, cv::Scalar::all(size.width % 2 * 255)));
     }
   }
 
   void try_asset(const std::string& name) {
-    const cv::Mat wrong[] = {noise(1, 1, CV_8UC1), noise(2, 300, CV_8UC4), noise(300, 2), noise(64, 64, CV_8UC1),
-                             flat(90, 90, {}, CV_8UC4), flat(48, 36, cv::Scalar::all(255), CV_8UC4), cv::Mat()};
+    const cv::Mat wrong[] = {noise(1, 1, CV_8UC1),
+                             noise(2, 300, CV_8UC4),
+                             noise(300, 2),
+                             noise(64, 64, CV_8UC1),
+                             flat(90, 90, {}, CV_8UC4),
+                             flat(48, 36, cv::Scalar::all(255), CV_8UC4),
+                             cv::Mat()};
     for (const cv::Mat& pixels : wrong) {
       cli::Job job = ready_;
       job.assets[name] = cli::in_memory(pixels);

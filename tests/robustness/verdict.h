@@ -16,11 +16,14 @@ inline constexpr std::int64_t hostile_pixel_budget = 2'000'000;
 // One line that, after the effect, names a parameter, an asset or a primitive. That shuts out
 // whatever OpenCV or the standard library may have thrown.
 inline bool names_a_culprit(std::string_view effect, std::string_view message) {
-  if (!message.starts_with(concat(effect, ": ")) || message.find('\n') != message.npos) return false;
+  if (!message.starts_with(concat(effect, ": ")) || message.find('\n') != message.npos)
+    return false;
   message.remove_prefix(effect.size() + 2);
   const std::string_view first_word = message.substr(0, message.find(": "));
-  const bool primitive = first_word.size() < message.size() &&
-                         std::ranges::all_of(first_word, [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
+  const bool primitive =
+      first_word.size() < message.size() && std::ranges::all_of(first_word, [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '_';
+      });
   return primitive || message.find('"') != message.npos;
 }
 
@@ -34,7 +37,8 @@ inline Verdict judge(cli::Job job) {
   Verdict verdict;
   job.pixel_budget = hostile_pixel_budget;
   job.store = [&](const cv::Mat& picture) {
-    if (picture.empty() || picture.depth() != CV_8U) verdict.complaint = "it stored no 8-bit picture";
+    if (picture.empty() || picture.depth() != CV_8U)
+      verdict.complaint = "it stored no 8-bit picture";
   };
   try {
     cli::run_job(job);
