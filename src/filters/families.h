@@ -8,5 +8,8 @@ Family smoothing_family();
 Family pencil_family();
 Family line_sketch_family();
 Family lines_family();
+Family prints_family();
+Family relief_family();
+Family tones_family();
 
 }  // namespace quorle::filters

@@ -5,6 +5,8 @@
 
 namespace quorle::cli {
 
+Painters height_map_painters();
+Painters shape_mask_painters();
 Painters lookup_painters();
 Painters photo_painters();
 Painters surface_painters();

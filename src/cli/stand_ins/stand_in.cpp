@@ -7,6 +7,8 @@ namespace quorle::cli {
 
 cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
   const Painters all[] = {
+      height_map_painters(),  //
+      shape_mask_painters(),  //
       lookup_painters(),   //
       photo_painters(),    //
       surface_painters(),  //

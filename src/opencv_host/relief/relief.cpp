@@ -1,0 +1,156 @@
+#include "host/relief.h"
+
+#include <cmath>
+#include <vector>
+
+#include "opencv_host/core/bytes.h"
+#include "opencv_host/core/call.h"
+#include "opencv_host/core/forms.h"
+#include "opencv_host/smooth/gaussian.h"
+
+namespace quorle::host {
+namespace {
+
+// The finest relief is about a pixel wide at this length, and grows with longer pictures.
+constexpr double reference_length = 1200;
+
+double longer_side(const cv::Mat& pixels) { return std::max(pixels.cols, pixels.rows); }
+
+// What a row needs on its way from the heights to the colours: its slopes, and then for each pixel
+// the factor on its colour and the white that is added.
+struct RowOfLight {
+  explicit RowOfLight(int width) : across(width), down(width), gain(width), white(width) {}
+  std::vector<float> across, down, gain, white;
+};
+
+// Central differences, in levels per pixel. The outermost pixels count twice.
+QUORLE_VECTORISED void find_slopes(const cv::Mat1f& heights, int y, RowOfLight& row) {
+  const int last = heights.cols - 1;
+  const float* above = heights[std::max(y - 1, 0)];
+  const float* below = heights[std::min(y + 1, heights.rows - 1)];
+  const float* here = heights[y];
+  for (int x = 0; x <= last; ++x) row.down[x] = (below[x] - above[x]) / 2;
+  for (int x = 1; x < last; ++x) row.across[x] = (here[x + 1] - here[x - 1]) / 2;
+  row.across[0] = (here[std::min(1, last)] - here[0]) / 2;
+  row.across[last] = (here[last] - here[std::max(last - 1, 0)]) / 2;
+}
+
+template <int channels>
+QUORLE_INLINE void apply_light(const uchar* __restrict in, const RowOfLight& row, int width,
+                               uchar* __restrict out) {
+  const float* gain = row.gain.data();
+  const float* white = row.white.data();
+  for (int x = 0; x < width; ++x) {
+    for (int c = 0; c < channels; ++c) {
+      const uchar sample = in[x * channels + c];
+      out[x * channels + c] = c == 3 ? sample : to_byte(sample * gain[x] + white[x]);
+    }
+  }
+}
+
+QUORLE_VECTORISED void apply_light(const cv::Mat& photo, int y, const RowOfLight& row, uchar* out) {
+  if (photo.channels() == 1) apply_light<1>(photo.ptr(y), row, photo.cols, out);
+  if (photo.channels() == 3) apply_light<3>(photo.ptr(y), row, photo.cols, out);
+  if (photo.channels() == 4) apply_light<4>(photo.ptr(y), row, photo.cols, out);
+}
+
+// The photo under the light that `shade(y, row)` works out from each row's slopes.
+template <typename Shade>
+cv::Mat lit(const cv::Mat& photo, double sigma, const Shade& shade) {
+  const cv::Mat1f heights = gaussian(as_floats(as_grey(photo)), sigma);
+  cv::Mat result(photo.size(), photo.type());
+  for_each_strip(photo.rows, [&](cv::Range rows) {
+    RowOfLight row(photo.cols);
+    for (int y = rows.start; y < rows.end; ++y) {
+      find_slopes(heights, y, row);
+      shade(y, row);
+      apply_light(photo, y, row, result.ptr(y));
+    }
+  });
+  return result;
+}
+
+struct Phong {
+  cv::Point3f lamp;  // in pixels
+  float steepness;   // the surface's slope for one level per pixel
+  float ambient;
+  float diffuse;
+  float shadow_depth;
+  float highlight;
+  float shininess;
+};
+
+QUORLE_VECTORISED void shade_phong(Phong light, int y, RowOfLight& row) {
+  const int width = static_cast<int>(row.gain.size());
+  const float* across = row.across.data();
+  const float* down = row.down.data();
+  float* __restrict gain = row.gain.data();
+  float* __restrict white = row.white.data();
+  const float to_y = light.lamp.y - static_cast<float>(y);
+  for (int x = 0; x < width; ++x) {
+    const float to_x = light.lamp.x - static_cast<float>(x);
+    const float per_distance =
+        1 / std::sqrt(to_x * to_x + to_y * to_y + light.lamp.z * light.lamp.z);
+    const float normal_x = -light.steepness * across[x];
+    const float normal_y = -light.steepness * down[x];
+    const float normal_z = 1 / std::sqrt(normal_x * normal_x + normal_y * normal_y + 1);
+    const float facing =
+        (normal_x * to_x + normal_y * to_y + light.lamp.z) * per_distance * normal_z;
+    const float lambert = facing > 0 ? facing : 0;
+    gain[x] = light.ambient + light.diffuse * lambert / (1 + light.shadow_depth * (1 - lambert));
+
+    // The viewer looks straight down. Schlick's fraction stands in for the power of the cosine.
+    const float halfway = (facing + normal_z) / std::sqrt(2 + 2 * light.lamp.z * per_distance);
+    const float cosine = halfway > 0 ? (halfway < 1 ? halfway : 1) : 0;
+    white[x] = light.highlight * cosine / (light.shininess * (1 - cosine) + cosine);
+  }
+}
+
+}  // namespace
+
+void light_relief(Image source, Image destination, const Lighting& lighting) {
+  const Call call("light_relief");
+  const cv::Mat photo = as_bytes(call.read(source));
+  const auto setting = [&](std::string_view name, double value, double low, double high) {
+    return static_cast<float>(call.clamped(name, value, low, high));
+  };
+  const double length = longer_side(photo);
+  const double detail = std::max(1.0, length / reference_length);
+  const double sigma =
+      0.8 * detail + setting("the smoothness", lighting.light_smoothness, 0, 100) * length / 400;
+  const float darkness = setting("the darkness", lighting.darkness, 0, 2);
+  const float exposure = 1 - 0.35F * darkness;
+  const float spread = setting("the specular size", lighting.specular_size, 0, 10);
+  const Phong light{
+      .lamp = {setting("the light's x", lighting.x, -100, 100) * static_cast<float>(photo.cols),
+               setting("the light's y", lighting.y, -100, 100) * static_cast<float>(photo.rows),
+               setting("the light's z", lighting.z, 0.05, 1000) * static_cast<float>(length / 2)},
+      // A blur flattens the slopes; this gives most of their height back.
+      .steepness = static_cast<float>(0.11 * detail * std::pow(sigma / detail, 0.75)),
+      .ambient = 0.4F * exposure * setting("the ambient light", lighting.ambient_light, 0, 10),
+      .diffuse = 0.9F * exposure,
+      .shadow_depth = darkness,
+      .highlight = 100 * setting("the specular lightness", lighting.specular_lightness, 0, 10),
+      .shininess = 1 + 14 / (0.04F + spread)};
+  call.write(destination,
+             lit(photo, sigma, [&](int y, RowOfLight& row) { shade_phong(light, y, row); }));
+}
+
+void emboss(Image source, Image destination, double amount) {
+  const Call call("emboss");
+  const cv::Mat photo = as_bytes(call.read(source));
+  const double detail = std::max(1.0, longer_side(photo) / reference_length);
+  const auto depth = static_cast<float>(1.2 * detail * call.clamped("the amount", amount, 0, 1000));
+  if (depth == 0) return call.write(destination, photo);
+  // The relief levels off towards this many levels, so that a deep one keeps some colour.
+  constexpr float limit = 220;
+  call.write(destination, lit(photo, 0.6 * detail, [&](int, RowOfLight& row) {
+               std::ranges::fill(row.gain, 1.0F);
+               for (std::size_t x = 0; x < row.white.size(); ++x) {
+                 const float relief = depth * (row.across[x] + row.down[x]);
+                 row.white[x] = relief * limit / (limit + std::abs(relief));
+               }
+             }));
+}
+
+}  // namespace quorle::host
