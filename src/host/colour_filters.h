@@ -9,8 +9,8 @@ namespace quorle::host {
 // 1024 it is kept as it is. 8 bits; the channels are kept.
 void quantize(Image source, Image destination, double colours);
 
-// Writes each connected region of one level of `labels` in the source's mean colour over it, in 8-bit
-// colour. The labels are black or white, and pixels connect by their sides.
+// Writes each connected region of one level of `labels` in the source's mean colour over it, in
+// 8-bit colour. The labels are black or white, and pixels connect by their sides.
 void replace_colors_by_means(Image labels, Image source, Image destination);
 
 // Grey-world balance: scales the channels so that the neighbourhood of each pixel averages to

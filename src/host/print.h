@@ -27,7 +27,8 @@ struct DotMatrix {
   double max_thickness;
   // The room for one dot in pixels, 3 to 20; at least 1.
   Size cell;
-  // Blank pixels between one pass of the print head, which is eight dots high, and the next. 0 to 10.
+  // Blank pixels between one pass of the print head, which is eight dots high, and the next. 0
+  // to 10.
   double spacing;
   Colour ink;
   Colour paper;

@@ -12,7 +12,8 @@ struct Lighting {
   // The highlights' brightness, 0 to 2, and their spread, from 0 for glints to 1 for a broad sheen.
   double specular_lightness;
   double specular_size;
-  // Rounds the surface off, by a blur of a quarter of a percent of the longer side per unit. 0 to 5.
+  // Rounds the surface off, by a blur of a quarter of a percent of the longer side per unit. 0
+  // to 5.
   double light_smoothness;
   // Dims the picture and deepens its shadows, 0 to 1; complete at 2.
   double darkness;

@@ -9,9 +9,9 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
   const Painters all[] = {
       height_map_painters(),  //
       shape_mask_painters(),  //
-      lookup_painters(),   //
-      photo_painters(),    //
-      surface_painters(),  //
+      lookup_painters(),      //
+      photo_painters(),       //
+      surface_painters(),     //
   };
   for (const Painters painters : all) {
     for (const Painter& candidate : painters) {

@@ -44,14 +44,16 @@ struct Cluster {
   cv::Vec3f scatter;
 };
 
-// Cuts the cluster with the largest error in two, across its widest channel, until there are enough.
+// Cuts the cluster with the largest error in two, across its widest channel, until there are
+// enough.
 Palette palette_by_cutting(std::span<cv::Vec3f> samples, std::size_t colours) {
   std::vector<Cluster> clusters{Cluster(samples)};
   while (clusters.size() < colours) {
     Cluster& worst = *std::ranges::max_element(clusters, {}, &Cluster::error);
     const auto widest = std::ranges::max_element(worst.scatter.val) - worst.scatter.val;
-    const std::span<cv::Vec3f> upper = std::ranges::partition(
-        worst.members, [&](cv::Vec3f colour) { return colour.val[widest] < worst.mean.val[widest]; });
+    const std::span<cv::Vec3f> upper = std::ranges::partition(worst.members, [&](cv::Vec3f colour) {
+      return colour.val[widest] < worst.mean.val[widest];
+    });
     if (upper.empty() || upper.size() == worst.members.size()) break;
     worst = Cluster(worst.members.first(worst.members.size() - upper.size()));
     clusters.emplace_back(upper);
@@ -99,7 +101,9 @@ cv::Mat in_palette(const cv::Mat3b& photo, const Palette& palette) {
       auto& cell = known[(pixel[0] / 4 * 64 + pixel[1] / 4) * 64 + pixel[2] / 4];
       int entry = cell.load(std::memory_order_relaxed) - 1;
       if (entry < 0) {
-        const auto centre = [&](int channel) { return static_cast<float>(pixel[channel] & ~3) + 1.5F; };
+        const auto centre = [&](int channel) {
+          return static_cast<float>(pixel[channel] & ~3) + 1.5F;
+        };
         entry = nearest_entry(palette, {centre(0), centre(1), centre(2)});
         cell.store(static_cast<std::uint16_t>(entry + 1), std::memory_order_relaxed);
       }

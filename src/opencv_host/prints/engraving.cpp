@@ -71,7 +71,8 @@ void color_stomp(Image source, Image destination, const Engraving& engraving) {
   // The further the lines bend, the more gently they must, or they would fold over at the edges.
   const cv::Mat1f heights = gaussian(as_floats(photo), plate.main.pitch / 2 + std::abs(bend) / 4);
   call.write(destination, printed(photo.size(), inks, [&](int y, float* cover) {
-               engrave_row(plate, tones.ptr(y), heights[y], photo.cols, static_cast<float>(y), cover);
+               engrave_row(plate, tones.ptr(y), heights[y], photo.cols, static_cast<float>(y),
+                           cover);
              }));
 }
 

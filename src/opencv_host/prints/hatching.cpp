@@ -3,13 +3,13 @@
 #include <opencv2/imgproc.hpp>
 
 #include "host/hand_drawing.h"
+#include "opencv_host/analysis/orientation_field.h"
 #include "opencv_host/basic/resize.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/noise.h"
 #include "opencv_host/prints/inking.h"
 #include "opencv_host/smooth/gaussian.h"
-#include "opencv_host/analysis/orientation_field.h"
 
 namespace quorle::host {
 namespace {
@@ -39,7 +39,8 @@ struct Pencil {
 // From 0 to 1: noise drawn out into streaks along one of the directions.
 QUORLE_INLINE float streaks(const Pencil& pencil, float x, float y, int direction) {
   // Series for the sine and cosine of the angle from the vertical: a table would not vectorise.
-  const float turn = (static_cast<float>(direction) / directions - 0.5F) * std::numbers::pi_v<float>;
+  const float turn =
+      (static_cast<float>(direction) / directions - 0.5F) * std::numbers::pi_v<float>;
   const float square = turn * turn;
   const float along_x = -turn * (1 - square / 6 * (1 - square / 20));
   const float along_y = 1 - square / 2 * (1 - square / 12 * (1 - square / 30));
@@ -76,8 +77,8 @@ QUORLE_VECTORISED void hatch_row(Pencil pencil, const uchar* tones, const uchar*
     const float dark = 1 - tone / 255;
     const float shade = pencil.pressure * dark * (0.25F + 0.55F * dark);
     const float stroke = within_unit(0.5F + 2.4F * (grain + 0.9F * shade - 0.42F));
-    const float hatching = within_unit(4 * shade) * stroke * (0.4F + 0.45F * within_unit(shade)) +
-                           0.12F * shade;
+    const float hatching =
+        within_unit(4 * shade) * stroke * (0.4F + 0.45F * within_unit(shade)) + 0.12F * shade;
     const float valley = (static_cast<float>(surround[x]) - tone - 1) / (14 + 0.1F * tone);
     const float outline = 0.9F * within_unit(pencil.pressure * valley * (1 + 0.6F * grain));
     cover[x] = 1 - within_unit(1 - hatching) * (1 - outline);
@@ -92,10 +93,10 @@ void sketch_bw(Image source, Image destination, double size, double amplitude) {
   size = call.clamped("the size", size, 0, 200);
   const double scale = std::max(0.6, std::max(photo.cols, photo.rows) / 1200.0);
   const double breadth = scale * (0.7 + 0.3 * std::sqrt(size));
-  const Pencil pencil{
-      .length = static_cast<float>(scale * (6 + 3.5 * size)),
-      .width = static_cast<float>(std::max(1.0, 1.2 * breadth)),
-      .pressure = static_cast<float>(std::pow(call.clamped("the amplitude", amplitude, 0, 1e4) / 10, 0.3))};
+  const Pencil pencil{.length = static_cast<float>(scale * (6 + 3.5 * size)),
+                      .width = static_cast<float>(std::max(1.0, 1.2 * breadth)),
+                      .pressure = static_cast<float>(
+                          std::pow(call.clamped("the amplitude", amplitude, 0, 1e4) / 10, 0.3))};
 
   const cv::Mat tones = gaussian(photo, 0.7 * breadth);
   const cv::Mat surround = gaussian(photo, 2.2 * breadth);

@@ -21,7 +21,8 @@ QUORLE_INLINE float within_unit(float value) { return value > 0 ? (value < 1 ? v
 // How far `phase` lies from the nearest whole number, 0 to 0.5.
 QUORLE_INLINE float off_centre(float phase) { return std::abs(phase - std::floor(phase + 0.5F)); }
 
-// The unit vector that points `degrees` anticlockwise from the right, on a screen whose y runs down.
+// The unit vector that points `degrees` anticlockwise from the right, on a screen whose y runs
+// down.
 inline cv::Point2f heading_of(double degrees) {
   const double radians = std::fmod(degrees, 360) * std::numbers::pi / 180;
   return {static_cast<float>(std::cos(radians)), static_cast<float>(-std::sin(radians))};

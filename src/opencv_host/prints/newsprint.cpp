@@ -85,7 +85,8 @@ void newsprint(Image source, Image destination, const Halftone& halftone) {
   // Enough blur to keep the dots whole, and little enough for an edge to cut through one.
   const cv::Mat tones = gaussian(as_grey(call.read(source)), screen.pitch / 4);
   call.write(destination, printed(tones.size(), inks, [&](int y, float* cover) {
-               screen_row(screen, radii, tones.ptr(y), tones.cols, static_cast<float>(y) + 0.5F, cover);
+               screen_row(screen, radii, tones.ptr(y), tones.cols, static_cast<float>(y) + 0.5F,
+                          cover);
              }));
 }
 

@@ -14,7 +14,8 @@ void displacement(Image source, Image map, Image destination, double horizontal,
   call.check_same_size(photo, levels);
   // Mirroring costs a step for each time that a position crosses the picture.
   const auto per_level = [&](double amplitude, int side) {
-    return static_cast<float>(call.clamped("an amplitude", amplitude, -8.0 * side, 8.0 * side) / 128);
+    return static_cast<float>(call.clamped("an amplitude", amplitude, -8.0 * side, 8.0 * side) /
+                              128);
   };
   const cv::Point2f step(per_level(horizontal, photo.cols), per_level(vertical, photo.rows));
 
