@@ -1,0 +1,17 @@
+// The photo as flat cells that follow its edges. All write 8-bit colour at the source's size.
+#pragma once
+
+#include "host/image.h"
+
+namespace quorle::host {
+
+struct Cells {
+  double edges;    // how many of the photo's edges get cells of their own, 0 (few, large) to 100
+  double shading;  // 0 leaves the cells flat; above 0 they are lit
+};
+
+// Panes of glass in dark leading: the regions of a graph segmentation, the large ones cut up.
+// Shading makes them glow, streaks them, and paints on some of the photo's detail.
+void stained_glass(Image source, Image destination, Cells cells);
+
+}  // namespace quorle::host

@@ -1,0 +1,200 @@
+#include "opencv_host/analysis/regions.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include <opencv2/imgproc.hpp>
+
+#include "opencv_host/core/noise.h"
+#include "opencv_host/core/parallel.h"
+
+namespace quorle::host {
+namespace {
+
+constexpr int unclaimed = -1;
+
+// The labels of the pixels whose square of that radius lies within one region.
+cv::Mat1i cores_of(const cv::Mat1i& labels, int radius) {
+  cv::Mat1f levels;  // OpenCV's rank filters take no integers this wide
+  labels.convertTo(levels, CV_32F);
+  const cv::Mat square = cv::Mat::ones(2 * radius + 1, 2 * radius + 1, CV_8U);
+  cv::Mat1i cores(labels.size());
+  for_each_strip(labels.rows, [&](cv::Range rows) {
+    cv::Mat1f lowest;
+    cv::Mat1f highest;
+    cv::erode(levels.rowRange(rows), lowest, square);
+    cv::dilate(levels.rowRange(rows), highest, square);
+    labels.rowRange(rows).copyTo(cores.rowRange(rows));
+    cores.rowRange(rows).setTo(unclaimed, lowest != highest);
+  });
+  return cores;
+}
+
+// Seeded region growing (Adams and Bischof 1994). A claim's cost is the sum of the colour
+// differences on its way, so that no region creeps far along an edge.
+void grow_into_unclaimed(cv::Mat1i& labels, const cv::Mat3b& picture,
+                         const std::vector<RegionMeans>& means) {
+  struct Claim {
+    int x, y, region;
+  };
+  constexpr int step_cost = 6;
+  constexpr int ring = 256;  // above the dearest step, so that the queues can be reused in turn
+  std::array<std::vector<Claim>, ring> queues;
+  cv::Mat1i best(labels.size(), std::numeric_limits<int>::max());
+  std::size_t waiting = 0;
+  const auto claim = [&](int x, int y, int region, int cost) {
+    if (labels(y, x) != unclaimed) return;
+    const cv::Vec3f apart = cv::Vec3f(picture(y, x)) - means[region].colour;
+    cost += step_cost + static_cast<int>(std::sqrt(apart.dot(apart)) / 2);
+    if (cost >= best(y, x)) return;
+    best(y, x) = cost;
+    queues[cost % ring].push_back({x, y, region});
+    ++waiting;
+  };
+  const auto spread = [&](int x, int y, int cost) {
+    const int region = labels(y, x);
+    if (x > 0) claim(x - 1, y, region, cost);
+    if (y > 0) claim(x, y - 1, region, cost);
+    if (x + 1 < labels.cols) claim(x + 1, y, region, cost);
+    if (y + 1 < labels.rows) claim(x, y + 1, region, cost);
+  };
+  for (int y = 0; y < labels.rows; ++y) {
+    for (int x = 0; x < labels.cols; ++x) {
+      if (labels(y, x) != unclaimed) spread(x, y, 0);
+    }
+  }
+  for (int cost = 0; waiting > 0; ++cost) {
+    std::vector<Claim>& queue = queues[cost % ring];
+    for (const auto [x, y, region] : queue) {
+      if (labels(y, x) != unclaimed) continue;
+      labels(y, x) = region;
+      spread(x, y, cost);
+    }
+    waiting -= queue.size();
+    queue.clear();
+  }
+}
+
+// Joins each pixel to those to its left and above it for which `same(here, there)` holds.
+template <typename Same>
+Regions connected(cv::Size size, const Same& same) {
+  DisjointSets sets(size.area());
+  for (int y = 0, here = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x, ++here) {
+      const bool left = x > 0 && same(here, here - 1);
+      const int set = left ? sets.join(sets.root(here - 1), here) : here;
+      if (y == 0 || !same(here, here - size.width)) continue;
+      if (left && same(here, here - size.width - 1)) continue;  // joined by way of the corner
+      const int above = sets.root(here - size.width);
+      if (above != set) sets.join(above, set);
+    }
+  }
+  return regions_of(sets, size);
+}
+
+// The Voronoi cells of a jittered grid, by number.
+cv::Mat1i cell_net(cv::Size size, float pitch, float irregularity) {
+  const auto cell_of = [&](int pixel) { return static_cast<int>(pixel / pitch) + 1; };
+  cv::Mat_<cv::Point2f> sites(cell_of(size.height) + 2, cell_of(size.width) + 2);
+  for (int row = 0; row < sites.rows; ++row) {
+    for (int column = 0; column < sites.cols; ++column) {
+      const cv::Point2f jitter(signed_noise(column, row, 1), signed_noise(column, row, 2));
+      sites(row, column) = (cv::Point2f(column - 0.5F, row - 0.5F) + jitter * irregularity / 2) * pitch;
+    }
+  }
+  cv::Mat1i cells(size);
+  for_each_row(size.height, [&](int y) {
+    for (int x = 0; x < size.width; ++x) {
+      float nearest = std::numeric_limits<float>::max();
+      int cell = 0;
+      for (int row = cell_of(y) - 1; row <= cell_of(y) + 1; ++row) {
+        for (int column = cell_of(x) - 1; column <= cell_of(x) + 1; ++column) {
+          const cv::Point2f apart = sites(row, column) - cv::Point2f(x + 0.5F, y + 0.5F);
+          cell = apart.dot(apart) < nearest ? row * sites.cols + column : cell;
+          nearest = std::min(nearest, apart.dot(apart));
+        }
+      }
+      cells(y, x) = cell;
+    }
+  });
+  return cells;
+}
+
+}  // namespace
+
+Regions regions_of(DisjointSets& sets, cv::Size size) {
+  Regions regions{cv::Mat1i(size, unclaimed)};
+  int* labels = regions.labels[0];
+  for (int pixel = 0; pixel < size.area(); ++pixel) {
+    int& of_root = labels[sets.root(pixel)];
+    if (of_root == unclaimed) of_root = regions.count++;
+    labels[pixel] = of_root;
+  }
+  return regions;
+}
+
+Regions regions_of(const cv::Mat1i& keys) {
+  const int* key = keys[0];
+  return connected(keys.size(), [&](int a, int b) { return key[a] == key[b]; });
+}
+
+std::vector<RegionMeans> region_means(const Regions& regions, const cv::Mat3b& picture) {
+  struct Sums {
+    std::int64_t area, x, y, blue, green, red;
+  };
+  std::vector<Sums> sums(regions.count);
+  for (int y = 0; y < picture.rows; ++y) {
+    const int* labels = regions.labels[y];
+    const cv::Vec3b* colours = picture[y];
+    for (int x = 0; x < picture.cols; ++x) {
+      Sums& sum = sums[labels[x]];
+      sum = {sum.area + 1, sum.x + x, sum.y + y, sum.blue + colours[x][0], sum.green + colours[x][1], sum.red + colours[x][2]};
+    }
+  }
+  std::vector<RegionMeans> means;
+  means.reserve(sums.size());
+  for (const Sums& sum : sums) {
+    const auto mean = [&](std::int64_t total) { return static_cast<float>(total) / sum.area; };
+    means.push_back({static_cast<int>(sum.area),
+                     {mean(sum.x), mean(sum.y)},
+                     {mean(sum.blue), mean(sum.green), mean(sum.red)}});
+  }
+  return means;
+}
+
+cv::Mat1f border_distances(const Regions& regions) {
+  const cv::Mat1i& labels = regions.labels;
+  cv::Mat1b inner(labels.size());
+  for_each_row(labels.rows, [&](int y) {
+    const int* above = labels[std::max(y - 1, 0)];
+    const int* below = labels[std::min(y + 1, labels.rows - 1)];
+    const int* row = labels[y];
+    for (int x = 0; x < labels.cols; ++x) {
+      inner(y, x) = row[x] == above[x] && row[x] == below[x] && row[x] == row[std::max(x - 1, 0)] && row[x] == row[std::min(x + 1, labels.cols - 1)];
+    }
+  });
+  cv::Mat1f distances;
+  cv::distanceTransform(inner, distances, cv::DIST_L2, cv::DIST_MASK_5);
+  return cv::Mat1f(cv::min(distances + 0.5F, labels.rows + labels.cols));
+}
+
+Regions without_slivers(const Regions& regions, const cv::Mat3b& picture, int radius) {
+  cv::Mat1i labels = cores_of(regions.labels, radius);
+  grow_into_unclaimed(labels, picture, region_means(regions, picture));
+  return regions_of(labels);
+}
+
+Regions cut_into_cells(const Regions& regions, float pitch, float irregularity) {
+  const cv::Mat1i cells = cell_net(regions.labels.size(), pitch, irregularity);
+  std::vector<int> areas(regions.count);
+  const int* label = regions.labels[0];
+  const int* cell = cells[0];
+  for (std::size_t pixel = 0; pixel < cells.total(); ++pixel) ++areas[label[pixel]];
+  const int cell_area = cvRound(pitch * pitch);
+  return connected(cells.size(), [&](int a, int b) {
+    return label[a] == label[b] && (cell[a] == cell[b] || areas[label[a]] <= cell_area);
+  });
+}
+
+}  // namespace quorle::host

@@ -1,0 +1,45 @@
+// A picture divided into regions, and what can be measured and mended on such a division.
+#pragma once
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "opencv_host/analysis/disjoint_sets.h"
+
+namespace quorle::host {
+
+// Every pixel holds the number of its region. Regions are 4-connected, and numbered from 0 in the
+// order in which a scan of the rows meets them.
+struct Regions {
+  cv::Mat1i labels;
+  int count = 0;
+};
+
+// The regions that are the sets of pixel numbers, which count along the rows.
+Regions regions_of(DisjointSets& sets, cv::Size size);
+
+// The connected areas of one key.
+Regions regions_of(const cv::Mat1i& keys);
+
+struct RegionMeans {
+  int area = 0;
+  cv::Point2f centre;
+  cv::Vec3f colour;
+};
+
+std::vector<RegionMeans> region_means(const Regions& regions, const cv::Mat3b& picture);
+
+// How far each pixel lies from the nearest border between two regions: 0.5 beside one. Without any
+// border it is large.
+cv::Mat1f border_distances(const Regions& regions);
+
+// Dissolves every region, and every spur of one, that has no room for a square of 2 x radius + 1
+// pixels. The neighbours grow into the space, each taking the pixels that are most like it.
+Regions without_slivers(const Regions& regions, const cv::Mat3b& picture, int radius);
+
+// Cuts the regions that are larger than one cell along a net of cells about `pitch` pixels across.
+// The cells are squares at an `irregularity` of 0 and random polygons at 1.
+Regions cut_into_cells(const Regions& regions, float pitch, float irregularity);
+
+}  // namespace quorle::host

@@ -1,0 +1,39 @@
+// Mixing the colours that the region renderers paint with: blue, green, red, from 0 to 255.
+#pragma once
+
+#include <algorithm>
+
+#include <opencv2/core.hpp>
+
+#include "opencv_host/core/bytes.h"
+
+namespace quorle::host {
+
+QUORLE_INLINE float luma_of(const cv::Vec3f& colour) {
+  return 0.114F * colour[0] + 0.587F * colour[1] + 0.299F * colour[2];
+}
+
+QUORLE_INLINE cv::Vec3f mixed(const cv::Vec3f& a, const cv::Vec3f& b, float weight) {
+  return a + (b - a) * weight;
+}
+
+// The mean of a region is duller than the eye remembers it; a `gain` above 1 makes up for that.
+QUORLE_INLINE cv::Vec3f vivid(const cv::Vec3f& colour, float gain) {
+  return mixed(cv::Vec3f::all(luma_of(colour)), colour, gain);
+}
+
+// Black raised to the level `floor`, and the tones above it in proportion.
+QUORLE_INLINE cv::Vec3f lifted(const cv::Vec3f& colour, float floor) {
+  return mixed(colour, cv::Vec3f::all(255), floor / 255);
+}
+
+QUORLE_INLINE cv::Vec3b bytes_of(const cv::Vec3f& colour) {
+  return {to_byte(colour[0]), to_byte(colour[1]), to_byte(colour[2])};
+}
+
+// From 0 at `from` to 1 at `to`.
+QUORLE_INLINE float ramp(float from, float to, float value) {
+  return std::min(std::max((value - from) / (to - from), 0.0F), 1.0F);
+}
+
+}  // namespace quorle::host
