@@ -48,7 +48,7 @@ std::vector<std::uint16_t> steps_of(const cv::Mat3b& picture, cv::Range rows, do
 }
 
 struct SortedEdges {
-  std::vector<Edge> edges;         // by step, and in scan order within one, which the cache likes
+  std::vector<Edge> edges;        // by step, and in scan order within one, which the cache likes
   std::vector<std::size_t> ends;  // where the edges of each step end
 };
 

@@ -72,7 +72,8 @@ Path simplified(const Path& path, float tolerance) {
     std::size_t corner = from;
     for (std::size_t i = from + 1; i < pending.back(); ++i) {
       const cv::Point2f step = path[i] - path[from];
-      const float along = std::clamp(step.dot(chord) / std::max(chord.dot(chord), 1e-6F), 0.0F, 1.0F);
+      const float along =
+          std::clamp(step.dot(chord) / std::max(chord.dot(chord), 1e-6F), 0.0F, 1.0F);
       if (const float off = length_of(step - along * chord); off > widest) {
         widest = off;
         corner = i;
@@ -113,7 +114,9 @@ Traced trace(const cv::Mat1i& labels, cv::Point start, float tolerance, Sides si
   std::vector<Step> steps = walk_around(labels, start);
   std::ranges::rotate(steps, std::ranges::find_if(steps, &Step::junction));
   Traced traced{{{}, labels(start), area_inside(steps)}};
-  const auto place = [&](std::size_t i) { return cv::Point2f(steps[i % steps.size()].corner) - cv::Point2f(0.5F, 0.5F); };
+  const auto place = [&](std::size_t i) {
+    return cv::Point2f(steps[i % steps.size()].corner) - cv::Point2f(0.5F, 0.5F);
+  };
   for (std::size_t next = 0; next < steps.size();) {
     const int neighbour = steps[next].neighbour;
     Path cracks{place(next)};
@@ -139,7 +142,9 @@ Outlines outlines_of(const Regions& regions, float tolerance, Sides sides) {
     }
   }
   std::vector<Traced> traced(regions.count);
-  for_each_index(regions.count, [&](int region) { traced[region] = trace(regions.labels, starts[region], tolerance, sides); });
+  for_each_index(regions.count, [&](int region) {
+    traced[region] = trace(regions.labels, starts[region], tolerance, sides);
+  });
 
   Outlines outlines;
   for (auto& [ring, borders] : traced) {

@@ -100,7 +100,8 @@ cv::Mat1i cell_net(cv::Size size, float pitch, float irregularity) {
   for (int row = 0; row < sites.rows; ++row) {
     for (int column = 0; column < sites.cols; ++column) {
       const cv::Point2f jitter(signed_noise(column, row, 1), signed_noise(column, row, 2));
-      sites(row, column) = (cv::Point2f(column - 0.5F, row - 0.5F) + jitter * irregularity / 2) * pitch;
+      sites(row, column) =
+          (cv::Point2f(column - 0.5F, row - 0.5F) + jitter * irregularity / 2) * pitch;
     }
   }
   cv::Mat1i cells(size);
@@ -149,7 +150,12 @@ std::vector<RegionMeans> region_means(const Regions& regions, const cv::Mat3b& p
     const cv::Vec3b* colours = picture[y];
     for (int x = 0; x < picture.cols; ++x) {
       Sums& sum = sums[labels[x]];
-      sum = {sum.area + 1, sum.x + x, sum.y + y, sum.blue + colours[x][0], sum.green + colours[x][1], sum.red + colours[x][2]};
+      sum = {sum.area + 1,
+             sum.x + x,
+             sum.y + y,
+             sum.blue + colours[x][0],
+             sum.green + colours[x][1],
+             sum.red + colours[x][2]};
     }
   }
   std::vector<RegionMeans> means;
@@ -171,7 +177,8 @@ cv::Mat1f border_distances(const Regions& regions) {
     const int* below = labels[std::min(y + 1, labels.rows - 1)];
     const int* row = labels[y];
     for (int x = 0; x < labels.cols; ++x) {
-      inner(y, x) = row[x] == above[x] && row[x] == below[x] && row[x] == row[std::max(x - 1, 0)] && row[x] == row[std::min(x + 1, labels.cols - 1)];
+      inner(y, x) = row[x] == above[x] && row[x] == below[x] && row[x] == row[std::max(x - 1, 0)] &&
+                    row[x] == row[std::min(x + 1, labels.cols - 1)];
     }
   });
   cv::Mat1f distances;

@@ -28,7 +28,8 @@ cv::Mat1f line_field(const Study& study, const cv::Mat3b& smooth, double sigma) 
       const cv::Point2f along = tangents(y, x);
       float sum = 0;
       for (int step = -reach; step <= reach; ++step)
-        sum += (reach + 1 - std::abs(step)) * valleys(study.pixel_at(cv::Point2f(x, y) + step * along));
+        sum += (reach + 1 - std::abs(step)) *
+               valleys(study.pixel_at(cv::Point2f(x, y) + step * along));
       field(y, x) = sum / ((reach + 1) * (reach + 1));
     }
   });
@@ -42,12 +43,14 @@ QUORLE_INLINE float banded(float luma) {
   return band_height * (below - 0.5F + ramp(-0.04F, 0.04F, bands - below));
 }
 
-QUORLE_VECTORISED void paint_row(const cv::Vec3f* colours, const float* lines, int count, float shadow, float crispness, cv::Vec3b* out) {
+QUORLE_VECTORISED void paint_row(const cv::Vec3f* colours, const float* lines, int count,
+                                 float shadow, float crispness, cv::Vec3b* out) {
   constexpr float faintest_line = 1.9F;
   for (int x = 0; x < count; ++x) {
     const float luma = luma_of(colours[x]);
     const float level = banded(luma);
-    const float light = 1.05F - shadow * ramp(shadow_level + 2 * band_height, shadow_level - band_height, level);
+    const float light =
+        1.05F - shadow * ramp(shadow_level + 2 * band_height, shadow_level - band_height, level);
     const float inked = ramp(-0.5F, 0.5F, (lines[x] - faintest_line) * crispness);
     for (int c = 0; c < 3; ++c) {
       const float paint = (level + 1.2F * (colours[x][c] - luma)) * light;
@@ -74,9 +77,12 @@ void cartoonize(Image source, Image destination, double line_size, double shadow
   const cv::Mat3b calm = flattened(study.picture, 6, 0.25);
   const cv::Mat3f colours = study.enlarged(gaussian(as_floats(flattened(calm, 24, 0.35)), 0.7));
   // The finest lines fade away rather than break up.
-  const cv::Mat1f lines = study.enlarged(line_field(study, calm, 0.25 * std::sqrt(size + 2)) * std::min(size / 2, 1.0));
+  const cv::Mat1f lines =
+      study.enlarged(line_field(study, calm, 0.25 * std::sqrt(size + 2)) * std::min(size / 2, 1.0));
   cv::Mat3b cartoon(study.photo.size());
-  for_each_row(cartoon.rows, [&](int y) { paint_row(colours[y], lines[y], cartoon.cols, shadow, 0.55F * study.grain, cartoon[y]); });
+  for_each_row(cartoon.rows, [&](int y) {
+    paint_row(colours[y], lines[y], cartoon.cols, shadow, 0.55F * study.grain, cartoon[y]);
+  });
   call.write(destination, cartoon);
 }
 

@@ -22,15 +22,19 @@ Regions panes_of(const Study& study, float edges) {
 
 // No two sheets of glass are alike, and none is black.
 cv::Vec3f glass_colour(const RegionMeans& pane) {
-  const auto chance = [&](int seed) { return signed_noise(cvRound(pane.centre.x / 8), cvRound(pane.centre.y / 8), seed); };
+  const auto chance = [&](int seed) {
+    return signed_noise(cvRound(pane.centre.x / 8), cvRound(pane.centre.y / 8), seed);
+  };
   const cv::Vec3f cast(chance(1), chance(2) / 2, chance(3));
   const float darkness = ramp(70, 0, luma_of(pane.colour));
-  return vivid(pane.colour, 1.4F) * (1.04F + 0.06F * chance(4)) + 9 * cast + darkness * cv::Vec3f(48, 28, 24);
+  return vivid(pane.colour, 1.4F) * (1.04F + 0.06F * chance(4)) + 9 * cast +
+         darkness * cv::Vec3f(48, 28, 24);
 }
 
 // What shading adds to each pixel, around 128: a pane glows in the middle, has the streaks of
 // rolled glass, and carries some of the photo's detail as if painted on.
-cv::Mat3b shading_of(const Study& study, const Regions& panes, const std::vector<RegionMeans>& means) {
+cv::Mat3b shading_of(const Study& study, const Regions& panes,
+                     const std::vector<RegionMeans>& means) {
   const cv::Mat1f depths = border_distances(panes);
   std::vector<cv::Point2f> rolled(means.size());
   std::vector<cv::Vec3f> glass(means.size());
@@ -43,10 +47,13 @@ cv::Mat3b shading_of(const Study& study, const Regions& panes, const std::vector
     for (int x = 0; x < depths.cols; ++x) {
       const int pane = panes.labels(y, x);
       const cv::Point2f at = cv::Point2f(x, y) - means[pane].centre;
-      const float streak = smooth_noise(at.dot(rolled[pane]) / 22, at.dot(quarter_turn(rolled[pane])) / 4, pane) - 0.5F;
+      const float streak =
+          smooth_noise(at.dot(rolled[pane]) / 22, at.dot(quarter_turn(rolled[pane])) / 4, pane) -
+          0.5F;
       const float glow = 0.2F - 1.3F / (depths(y, x) + 2.5F) + 0.13F * streak;
       const cv::Vec3f detail = cv::Vec3f(study.picture(y, x)) - means[pane].colour;
-      shading(y, x) = bytes_of(lifted(glass[pane], 40) * glow + 0.4F * detail + cv::Vec3f::all(128));
+      shading(y, x) =
+          bytes_of(lifted(glass[pane], 40) * glow + 0.4F * detail + cv::Vec3f::all(128));
     }
   });
   return shading;
@@ -64,12 +71,14 @@ void stained_glass(Image source, Image destination, Cells cells) {
 
   cv::Mat window = filled(study.photo.size(), CV_8UC3, {});
   Marks glass;
-  for (const Ring& ring : outlines.rings) glass.polygon(ring.path, {glass_colour(means[ring.region])});
+  for (const Ring& ring : outlines.rings)
+    glass.polygon(ring.path, {glass_colour(means[ring.region])});
   glass.draw_on(window);
   if (call.finite("enable_shading", cells.shading) > 0) {
     const cv::Mat shading = study.enlarged(shading_of(study, panes, means));
     for_each_strip(window.rows, [&](cv::Range rows) {
-      cv::addWeighted(window.rowRange(rows), 1, shading.rowRange(rows), 1, -128, window.rowRange(rows));
+      cv::addWeighted(window.rowRange(rows), 1, shading.rowRange(rows), 1, -128,
+                      window.rowRange(rows));
     });
   }
 
@@ -77,7 +86,8 @@ void stained_glass(Image source, Image destination, Cells cells) {
   Marks leading;
   for (const Border& border : outlines.borders) leading.line(border.path, width, {lead});
   if (cells.shading > 0) {
-    for (const Border& border : outlines.borders) leading.line(border.path, width / 4, {lead_shine, 0.5F});
+    for (const Border& border : outlines.borders)
+      leading.line(border.path, width / 4, {lead_shine, 0.5F});
   }
   leading.draw_on(window);
   call.write(destination, window);
