@@ -18,7 +18,9 @@ const EffectTable& fx() {
       // Artistic filters
       filters::smoothing_family(), filters::pencil_family(), filters::line_sketch_family(),
       filters::lines_family(), filters::prints_family(), filters::relief_family(),
-      filters::tones_family(), filters::lines_family(), filters::glass_family(),
+      filters::tones_family(),
+      // Cells and shapes
+      filters::glass_family(),  //
       // Compositions
       // Photo scenes
   }};
