@@ -21,8 +21,8 @@ const EffectTable& fx() {
       filters::tones_family(),
       // Cells and shapes
       filters::glass_family(),  //
-      // Compositions
-      // Photo scenes
+                                // Compositions
+                                // Photo scenes
   }};
   return table;
 }
