@@ -23,6 +23,10 @@ const EffectTable& fx() {
       filters::glass_family(),  //
                                 // Compositions
                                 // Photo scenes
+       filters::grading_family(), 
+      // Compositions
+      compositions::plain_filters_family(),
+      // Photo scenes
   }};
   return table;
 }

@@ -2,4 +2,8 @@
 
 #include "runtime/table.h"
 
-namespace quorle::compositions {}  // namespace quorle::compositions
+namespace quorle::compositions {
+
+Family plain_filters_family();
+
+}  // namespace quorle::compositions

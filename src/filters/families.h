@@ -6,6 +6,7 @@ namespace quorle::filters {
 
 Family smoothing_family();
 Family glass_family();
+Family grading_family();
 Family pencil_family();
 Family line_sketch_family();
 Family lines_family();

@@ -1,4 +1,7 @@
-// Colour grades, as Hald pictures.
+// Colour grades, as Hald pictures, and palettes.
+#include <cstdint>
+#include <initializer_list>
+
 #include "cli/stand_ins/painters.h"
 #include "cli/stand_ins/shading.h"
 
@@ -65,7 +68,28 @@ cv::Vec3f cross_processed(cv::Vec3f colour) {
   return printed(curved(colour, rgb(1, 0.7F, -0.3F)), rgb(0, 0.03F, 0.18F), rgb(1, 1.02F, 0.76F));
 }
 
+// A row of colours, each written as 0xRRGGBB.
+cv::Mat palette(std::initializer_list<std::uint32_t> colours) {
+  cv::Mat3b row(1, static_cast<int>(colours.size()));
+  std::ranges::transform(colours, row.begin(), [](std::uint32_t colour) {
+    return cv::Vec3b(colour & 255, colour >> 8 & 255, colour >> 16);
+  });
+  return row;
+}
+
+cv::Mat poster_palette(const Commission&) {
+  return palette({0x14213D, 0x1F5673, 0x6FA3A9, 0xB9D3C6, 0xFBF0D5, 0xF0C590, 0xE09A4A, 0xE0532F,
+                  0x9C2A2B, 0x5A2A3C, 0x7D4E35, 0xB57F55, 0xC4A48C});
+}
+
+cv::Mat gouache_palette(const Commission&) {
+  return palette({0x1B1A22, 0x3C3550, 0x2E5E8C, 0x7FB2D6, 0x2F5D46, 0x7FA650, 0xF2CF5B, 0xEE8434,
+                  0xC23B32, 0x6B2D26, 0x9C6B3F, 0xD9A679, 0xF3D3B5, 0x8A8790, 0xC4C0BA, 0xFCF8EE});
+}
+
 constexpr Painter painters[] = {
+    {"poster_palette", poster_palette},
+    {"gouache_palette", gouache_palette},
     {"hald_warm", hald<warm>},
     {"hald_cold", hald<cold>},
     {"hald_faded", hald<faded>},

@@ -8,6 +8,8 @@ namespace quorle::cli {
 Painters height_map_painters();
 Painters shape_mask_painters();
 Painters lookup_painters();
+Painters pebble_painters();
+Painters veil_painters();
 Painters photo_painters();
 Painters surface_painters();
 

@@ -12,6 +12,8 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
       lookup_painters(),      //
       photo_painters(),       //
       surface_painters(),     //
+      pebble_painters(),      //
+      veil_painters(),        //
   };
   for (const Painters painters : all) {
     for (const Painter& candidate : painters) {
