@@ -23,7 +23,7 @@ const EffectTable& fx() {
       filters::glass_family(),  //
                                 // Compositions
                                 // Photo scenes
-       filters::grading_family(), 
+      filters::grading_family(),
       // Compositions
       compositions::plain_filters_family(),
       // Photo scenes

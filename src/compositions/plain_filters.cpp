@@ -1,9 +1,9 @@
 // Short recipes around one renderer or tint, and the entry that resizes and crops a file.
 #include "compositions/families.h"
 #include "filters/smoothing.h"
-#include "host/pixelation.h"
 #include "host/glow.h"
 #include "host/palette.h"
+#include "host/pixelation.h"
 #include "runtime/recipe.h"
 
 namespace quorle::compositions {

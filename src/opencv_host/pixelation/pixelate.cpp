@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "host/pixelation.h"
-#include "opencv_host/pixelation/tile_grid.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"
+#include "opencv_host/pixelation/tile_grid.h"
 
 namespace quorle::host {
 namespace {
