@@ -12,22 +12,22 @@
 namespace quorle {
 
 const EffectTable& fx() {
+  // clang-format off
   static const EffectTable table{{
-      templates_family(), painting_family(),
-      // The stylisation pipeline
-      // Artistic filters
-      filters::smoothing_family(), filters::pencil_family(), filters::line_sketch_family(),
-      filters::lines_family(), filters::prints_family(), filters::relief_family(),
+      templates_family(),
+      painting_family(),
+      filters::smoothing_family(),
+      filters::pencil_family(),
+      filters::line_sketch_family(),
+      filters::lines_family(),
+      filters::prints_family(),
+      filters::relief_family(),
       filters::tones_family(),
-      // Cells and shapes
-      filters::glass_family(),  //
-                                // Compositions
-                                // Photo scenes
+      filters::glass_family(),
       filters::grading_family(),
-      // Compositions
       compositions::plain_filters_family(),
-      // Photo scenes
   }};
+  // clang-format on
   return table;
 }
 

@@ -6,15 +6,17 @@
 namespace quorle::cli {
 
 cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
+  // clang-format off
   const Painters all[] = {
-      height_map_painters(),  //
-      shape_mask_painters(),  //
-      lookup_painters(),      //
-      photo_painters(),       //
-      surface_painters(),     //
-      pebble_painters(),      //
-      veil_painters(),        //
+      height_map_painters(),
+      lookup_painters(),
+      pebble_painters(),
+      photo_painters(),
+      shape_mask_painters(),
+      surface_painters(),
+      veil_painters(),
   };
+  // clang-format on
   for (const Painters painters : all) {
     for (const Painter& candidate : painters) {
       if (candidate.name == painter) return candidate.paint(commission);
