@@ -8,6 +8,7 @@ Family smoothing_family();
 Family glass_family();
 Family grading_family();
 Family pencil_family();
+Family overlays_family();
 Family line_sketch_family();
 Family lines_family();
 Family prints_family();

@@ -1,8 +1,11 @@
 // Lines and relief drawn from the photo's edges.
 #include <algorithm>
+#include <cmath>
 
 #include "filters/families.h"
+#include "host/colour_filters.h"
 #include "host/edges.h"
+#include "host/relief.h"
 #include "runtime/recipe.h"
 
 namespace quorle::filters {
@@ -60,6 +63,30 @@ void color_lines() {
   });
 }
 
+void hard_cartoon() {
+  run_frame([] {
+    const auto [result, photo] = load_asset(photo_asset);
+    {
+      const Stage stage(0.40);
+      const Image tones = host::clone_image(result);
+      // From one colour to more than a photo can have.
+      host::quantize(tones, tones, std::exp2(std::clamp(2 + number("intensity"), 0.0, 24.0)));
+      host::convert_rgb_to_bw(tones, tones);
+      stage.next(0.30);
+      smooth(tones, 3, broad_diffusion, FloatRange::to_1);
+      stage.next(0.30);
+      const Image outlines = host::clone_image(tones);
+      outlines_on_black(outlines);
+      host::blend(outlines, outlines, outlines, BlendMode::addition);
+      invert(outlines);
+      host::blend(outlines, tones, tones, BlendMode::overlay);
+      host::blend(outlines, tones, tones, BlendMode::overlay);
+      host::blend(result, tones, result, BlendMode::color);
+    }
+    save_asset(photo, result);
+  });
+}
+
 void extended_dog() {
   run_frame([] {
     const auto [result, photo] = load_asset(photo_asset);
@@ -104,10 +131,37 @@ void three_tone() {
   });
 }
 
+void bronce() {
+  run_frame([] {
+    const auto [result, photo] = load_asset(photo_asset);
+    const Stage stage(0.10);
+    const Image relief = host::clone_image(result);
+    host::light_relief(relief, relief,
+                       {.ambient_light = number("ambient_light"),
+                        .specular_lightness = 0.3,
+                        .specular_size = 0.3,
+                        .light_smoothness = 0,
+                        .darkness = 1.1 - number("detail"),
+                        .x = 0.5,
+                        .y = 0.5,
+                        .z = 5});
+    stage.next(0.1);
+    host::blend(relief, result, relief, BlendMode::difference);
+    desaturate(relief);
+    host::brightness_contrast(relief, number("contrast"), 2 * number("brightness"));
+    host::blend(relief, result, result, BlendMode::hardlight);
+    host::blend(relief, result, result, BlendMode::dodge);
+    stage.next(0.1);
+    save_asset(photo, result);
+  });
+}
+
 constexpr Entry entries[] = {
     {"color_lines", "glowing coloured outlines over the photo", color_lines},
+    {"hard_cartoon", "bright, flat colour inside heavy outlines", hard_cartoon},
     {"extended_dog", "an ink drawing with solid shadows", extended_dog},
     {"three_tone", "a poster in three flat tones under ink lines", three_tone},
+    {"bronce", "the photo as a relief in gleaming metal", bronce},
 };
 
 }  // namespace

@@ -5,8 +5,8 @@
 namespace quorle::host {
 
 struct RadialBlur {
-  // How far a point streaks inwards and outwards, as a share of its distance from the centre. 0.01
-  // to 0.3; complete at 2.
+  // The length of a point's streak, as a share of its distance from the centre. 0.02 to 0.5;
+  // complete at 4.
   double amount;
   // How many zoomed copies are averaged: a few show as ghosts, 50 or more as smooth streaks. Above
   // 6 the count is met roughly.

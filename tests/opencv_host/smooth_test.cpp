@@ -207,7 +207,7 @@ TEST(RadialBlur, IsTheMeanOfZoomedCopies) {
       mean += zoomed / copies;
     }
     EXPECT_TRUE(
-        alike(after(host::radial_blur, picture, host::RadialBlur{0.1, 1.0 * copies, 0.8, 1.2}),
+        alike(after(host::radial_blur, picture, host::RadialBlur{0.2, 1.0 * copies, 0.8, 1.2}),
               mean, {2, 5}));
   }
 }

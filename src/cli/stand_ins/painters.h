@@ -12,5 +12,6 @@ Painters pebble_painters();
 Painters veil_painters();
 Painters photo_painters();
 Painters surface_painters();
+Painters overlay_painters();
 
 }  // namespace quorle::cli

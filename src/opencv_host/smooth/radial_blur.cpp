@@ -96,7 +96,7 @@ std::vector<int> factors_near(double count) {
 
 void radial_blur(Image source, Image destination, RadialBlur blur) {
   const Call call("radial_blur");
-  const double amount = call.clamped("amount", blur.amount, 0, 2);
+  const double amount = call.clamped("amount", blur.amount, 0, 4);
   const double copies = std::round(call.clamped("iterations", blur.iterations, 1, most_copies));
   cv::Mat pixels = as_floats(call.read(source));
   constexpr double far = 1000;
@@ -104,7 +104,7 @@ void radial_blur(Image source, Image destination, RadialBlur blur) {
                            call.clamped("offy", blur.offy, -far, far) * pixels.rows / 2 - 0.5);
   if (amount > 0 && copies > 1) {
     // Zooms multiply, so passes of a, b and c copies, each filling the gaps of the last, make abc.
-    double span = 2 * amount;
+    double span = amount;
     for (const int count : factors_near(copies)) {
       span /= count;
       std::vector<double> zooms(count);
