@@ -22,12 +22,7 @@ const EffectTable& fx() {
       filters::lines_family(),
       filters::prints_family(),
       filters::relief_family(),
-      templates_family(), painting_family(),
-      // The stylisation pipeline
-      // Artistic filters
-      filters::smoothing_family(), filters::pencil_family(),
-      filters::overlays_family(), filters::line_sketch_family(),
-      filters::lines_family(), filters::prints_family(), filters::relief_family(),
+      filters::overlays_family(),
       filters::tones_family(),
       filters::glass_family(),
       filters::grading_family(),

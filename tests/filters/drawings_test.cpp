@@ -46,11 +46,11 @@ TEST(Sketch, ShadesOnceForEveryLevelThatThePhotoDoesNotExceed) {
   const auto curve = [](double level) { return 0.0034 * level * level + 0.1275 * level; };
   // Four passes have the levels 185, 150, 115 and 80.
   for (const auto& [tone, shadings] : {std::pair{186, 0}, {151, 1}, {150, 2}, {81, 3}, {80, 4}}) {
-    const cv::Mat drawn =
-        render("sketch", flat(20, 20, cv::Scalar::all(tone)),
-               {{"iters", 4.0}, {"gn_intensity", 0.0}}, {{"res1", flat(7, 7, cv::Scalar::all(220))}});
-    const double expected = 220 * std::pow(curve(220) / 255, shadings) *
-                            std::pow(curve(255) / 255, 4 - shadings);
+    const cv::Mat drawn = render("sketch", flat(20, 20, cv::Scalar::all(tone)),
+                                 {{"iters", 4.0}, {"gn_intensity", 0.0}},
+                                 {{"res1", flat(7, 7, cv::Scalar::all(220))}});
+    const double expected =
+        220 * std::pow(curve(220) / 255, shadings) * std::pow(curve(255) / 255, 4 - shadings);
     EXPECT_TRUE(alike(drawn, flat(20, 20, cv::Scalar::all(expected)), {2})) << tone;
   }
 }
@@ -59,15 +59,20 @@ TEST(Vhs, ThrowsEachChannelFurtherWholeAndTiled) {
   const cv::Mat picture = noise(120, 90);
   for (const double grid : {1, 2}) {
     const cv::Mat tape = render("vhs", picture,
-                                {{"displaceh", 1.0}, {"displacev", 0.0}, {"intensity", 2.0},
-                                 {"blur_intensity", 0.0}, {"scan_lines", 0.0}, {"white_noise", 0.0},
+                                {{"displaceh", 1.0},
+                                 {"displacev", 0.0},
+                                 {"intensity", 2.0},
+                                 {"blur_intensity", 0.0},
+                                 {"scan_lines", 0.0},
+                                 {"white_noise", 0.0},
                                  {"split_grid_size", grid}},
                                 {{"res1", flat(3, 3, 0)}});
     const cv::Rect window(8, 8, 20, 15);
     for (int channel = 0; channel < 3; ++channel) {
       cv::Mat found, expected;
       cv::extractChannel(tape(window), found, channel);
-      cv::extractChannel(picture(window - cv::Point(1 + 2 * channel, 2 * channel)), expected, channel);
+      cv::extractChannel(picture(window - cv::Point(1 + 2 * channel, 2 * channel)), expected,
+                         channel);
       EXPECT_TRUE(alike(found, expected, {1})) << "channel " << channel << ", grid " << grid;
     }
   }
@@ -111,10 +116,11 @@ TEST(ExtendedDog, ScalesItsLinesByAnotherReferenceForUprightPhotos) {
 }
 
 TEST(ThreeTone, PrintsEachBandInItsOwnHueAndLightness) {
-  const Parameters poster{{"tone_thresh", 128.0}, {"threshold", 0.0},   {"hue", 120.0},
+  const Parameters poster{{"tone_thresh", 128.0},  {"threshold", 0.0},    {"hue", 120.0},
                           {"color_spread", 120.0}, {"saturation", 100.0}, {"low_color", 40.0},
                           {"high_color", 120.0}};
-  const std::pair<int, cv::Scalar> bands[] = {{60, {0, 0, 80}}, {128, {0, 160, 0}}, {200, {240, 0, 0}}};
+  const std::pair<int, cv::Scalar> bands[] = {
+      {60, {0, 0, 80}}, {128, {0, 160, 0}}, {200, {240, 0, 0}}};
   for (const auto& [tone, colour] : bands) {
     EXPECT_TRUE(alike(render("three_tone", flat(9, 9, cv::Scalar::all(tone)), poster),
                       flat(9, 9, colour), {1}));

@@ -54,7 +54,8 @@ cv::Mat sparkle(const Commission& commission) {
     const float y = row / kind.radius - 1;
     // A four-pointed star with hollow sides.
     const auto star = [](float a, float b, float size) {
-      return smooth_step(1.05F, 0.7F, std::sqrt(std::abs(a) / size) + std::sqrt(std::abs(b) / size));
+      return smooth_step(1.05F, 0.7F,
+                         std::sqrt(std::abs(a) / size) + std::sqrt(std::abs(b) / size));
     };
     const float rays = std::max(star(x, y, 1), star(x + y, x - y, 1.4F * kind.slanting_rays));
     const float glow = std::pow(smooth_step(0.85F, 0, std::hypot(x, y)), 2.0F);

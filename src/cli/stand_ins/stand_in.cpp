@@ -10,17 +10,12 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
   const Painters all[] = {
       height_map_painters(),
       lookup_painters(),
+      overlay_painters(),
       pebble_painters(),
       photo_painters(),
       shape_mask_painters(),
       surface_painters(),
       veil_painters(),
-      height_map_painters(),  //
-      shape_mask_painters(),  //
-      lookup_painters(),      //
-      photo_painters(),       //
-      surface_painters(),     //
-      overlay_painters(),     //
   };
   // clang-format on
   for (const Painters painters : all) {

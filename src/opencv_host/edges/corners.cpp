@@ -92,7 +92,8 @@ void corners(Image source, Image destination, const CornerStamps& stamps) {
   Marks marks;
   for (const cv::Point place : places) {
     const Sprite& sprite = sprites[hash_position(place.x, place.y, 0) % sprites.size()];
-    const Ink ink{stamps.tint == SpriteTint::photo ? cv::Vec3f(photo.at<cv::Vec3b>(place)) : colour};
+    const Ink ink{stamps.tint == SpriteTint::photo ? cv::Vec3f(photo.at<cv::Vec3b>(place))
+                                                   : colour};
     marks.stamp(sprite, {place, sprite.size()}, ink,
                 stamps.tint == SpriteTint::sprite ? Tint::none : Tint::multiply);
   }
