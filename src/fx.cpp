@@ -27,6 +27,9 @@ const EffectTable& fx() {
       filters::glass_family(),
       filters::grading_family(),
       compositions::plain_filters_family(),
+      filters::contours_family(),
+      // Compositions
+      // Photo scenes
   }};
   // clang-format on
   return table;

@@ -11,6 +11,7 @@ Painters lookup_painters();
 Painters pebble_painters();
 Painters veil_painters();
 Painters photo_painters();
+Painters sprite_painters();
 Painters surface_painters();
 Painters overlay_painters();
 

@@ -16,6 +16,12 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
       shape_mask_painters(),
       surface_painters(),
       veil_painters(),
+      height_map_painters(),  //
+      shape_mask_painters(),  //
+      lookup_painters(),      //
+      photo_painters(),       //
+      sprite_painters(),  //
+      surface_painters(),     //
   };
   // clang-format on
   for (const Painters painters : all) {
