@@ -26,10 +26,8 @@ const EffectTable& fx() {
       filters::tones_family(),
       filters::glass_family(),
       filters::grading_family(),
-      compositions::plain_filters_family(),
       filters::contours_family(),
-      // Compositions
-      // Photo scenes
+      compositions::plain_filters_family(),
   }};
   // clang-format on
   return table;

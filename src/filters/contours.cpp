@@ -110,14 +110,17 @@ Image zoomed(Image sprite) {
   return equals("zoom", 1) ? sprite : scaled_copy(sprite, positive("zoom"));
 }
 
-Image numbered_sprite(int index) { return host::load_image_alpha("sprite" + std::to_string(index)); }
+Image numbered_sprite(int index) {
+  return host::load_image_alpha("sprite" + std::to_string(index));
+}
 
 host::SpriteChain sprite_chain() {
   const int sprites = static_cast<int>(number_within("numsprites", 1, 5));
   if (!equals("numsprites", sprites)) reject("numsprites", "must be 1, 2, 3, 4 or 5");
   host::SpriteChain chain{.overlap = number("overlap")};
   chain.sprites.fill(zoomed(numbered_sprite(1)));
-  for (int slot = 1; slot < sprites; ++slot) chain.sprites[slot] = zoomed(numbered_sprite(slot + 1));
+  for (int slot = 1; slot < sprites; ++slot)
+    chain.sprites[slot] = zoomed(numbered_sprite(slot + 1));
   return chain;
 }
 
@@ -204,8 +207,8 @@ void draw_contours_cuthere() {
   const auto prepare = [] {
     const host::SpriteChain chain = sprite_chain();
     const host::CutLine cut{.showchance = number("showchance"), .line_dash = number("line_dash")};
-    return with_arguments(host::draw_contours_cuthere, stroke_parameters(256 - number("gap")), chain,
-                          cut);
+    return with_arguments(host::draw_contours_cuthere, stroke_parameters(256 - number("gap")),
+                          chain, cut);
   };
   draw_on_background(prepare, {.glows = false});
 }
@@ -227,7 +230,8 @@ constexpr Entry entries[] = {
     {"draw_contours_trace", "the contours traced with a broad nib", draw_contours_trace},
     {"draw_contours_poly_png", "the contours as garlands of sprites", draw_contours_poly_png},
     {"draw_contours_cuthere", "the contours as dashed lines to cut along", draw_contours_cuthere},
-    {"draw_contours_string", "threads stretched between pins on the contours", draw_contours_string},
+    {"draw_contours_string", "threads stretched between pins on the contours",
+     draw_contours_string},
     {"draw_contours_nails", "string art with nails on a board", draw_contours_nails},
 };
 

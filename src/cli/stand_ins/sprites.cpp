@@ -56,7 +56,8 @@ cv::Mat leaf(const Commission&) {
   for (const float t : {0.2F, 0.36F, 0.52F}) {
     const cv::Point2f fork = base + (tip - base) * t;
     for (const float way : {-21.0F, 21.0F}) {
-      marks.line(fork, fork + (tip - base) * 0.16F + across * way, 1.5F, {rgb(190, 220, 140), 0.6F});
+      marks.line(fork, fork + (tip - base) * 0.16F + across * way, 1.5F,
+                 {rgb(190, 220, 140), 0.6F});
     }
   }
   return sprite_of(marks);
@@ -107,8 +108,8 @@ cv::Mat scissors(const Commission&) {
   for (const bool edge : {true, false}) {
     for (const float way : {-1.0F, 1.0F}) {
       const auto at = [&](float x, float y) { return pivot + cv::Point2f(x, y * way); };
-      const Path blade = host::curve_within(
-          Path{at(-26, -15), at(-4, 7), at(24, 18), at(63, 25), at(63, 25), at(0, -7), at(-22, -19)});
+      const Path blade = host::curve_within(Path{at(-26, -15), at(-4, 7), at(24, 18), at(63, 25),
+                                                 at(63, 25), at(0, -7), at(-22, -19)});
       const Path ring = host::regular_polygon(at(-37, -24), 15, 32);
       const host::Ink ink{edge ? rgb(255, 255, 255) : rgb(28, 28, 34)};
       marks.polygon(blade, ink);

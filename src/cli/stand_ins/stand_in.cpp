@@ -14,14 +14,9 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
       pebble_painters(),
       photo_painters(),
       shape_mask_painters(),
+      sprite_painters(),
       surface_painters(),
       veil_painters(),
-      height_map_painters(),  //
-      shape_mask_painters(),  //
-      lookup_painters(),      //
-      photo_painters(),       //
-      sprite_painters(),  //
-      surface_painters(),     //
   };
   // clang-format on
   for (const Painters painters : all) {

@@ -66,18 +66,16 @@ cv::Mat pine_board(const Commission&) {
   return shaded(texture_size, [](float x, float y) {
     const float rings = y / 17 + 7 * clouds(x / 5, y, 130, 2, 21);
     const float within_ring = rings - std::floor(rings);
-    const float late_wood = smooth_step(0.3F, 0.9F, within_ring) * smooth_step(1, 0.9F, within_ring);
+    const float late_wood =
+        smooth_step(0.3F, 0.9F, within_ring) * smooth_step(1, 0.9F, within_ring);
     const float streaks = clouds(x / 30, y, 2, 2, 24) - 0.5F;
     return mix(rgb(236, 208, 164), rgb(200, 156, 104), 0.15F + 0.4F * late_wood + 0.5F * streaks);
   });
 }
 
 constexpr Painter painters[] = {
-    {"pine_board", pine_board},
-    {"pencil_strokes", pencil_strokes},
-    {"paper", paper},
-    {"canvas", canvas},
-    {"grey_canvas", grey_canvas},
+    {"pine_board", pine_board}, {"pencil_strokes", pencil_strokes}, {"paper", paper},
+    {"canvas", canvas},         {"grey_canvas", grey_canvas},
 };
 
 }  // namespace

@@ -39,7 +39,8 @@ class Tracer {
   bool known(cv::Point cell, int side) const { return (entered_(cell) >> side & 1) != 0; }
 
   cv::Point2f crossing(cv::Point cell, int side) const {
-    const float share = (level_ - height(cell, side)) / (height(cell, side + 1) - height(cell, side));
+    const float share =
+        (level_ - height(cell, side)) / (height(cell, side + 1) - height(cell, side));
     const cv::Point2f along = corner_of[(side + 1) % 4] - corner_of[side];
     return cv::Point2f(cell + corner_of[side]) + along * share;
   }
@@ -47,7 +48,8 @@ class Tracer {
   // At a saddle, the height of the cell's centre decides which corners are joined.
   int exit_side(cv::Point cell, int side) const {
     if (!high(cell, side + 2)) return (side + (high(cell, side + 3) ? 2 : 3)) % 4;
-    const float centre = (height(cell, 0) + height(cell, 1) + height(cell, 2) + height(cell, 3)) / 4;
+    const float centre =
+        (height(cell, 0) + height(cell, 1) + height(cell, 2) + height(cell, 3)) / 4;
     return (side + (high(cell, side + 3) || centre > level_ ? 1 : 3)) % 4;
   }
 

@@ -61,7 +61,8 @@ Hand::Hand(const Call& call, const ContourSheet& sheet, ContourStrokes settings,
 
   std::vector<std::vector<HandStroke>> by_pass(passes);
   for_each_index(passes, [&](int pass) {
-    for (const Path& contour : sheet.contours(level_of_pass(sheet.level(), pass, passes), shortest)) {
+    for (const Path& contour :
+         sheet.contours(level_of_pass(sheet.level(), pass, passes), shortest)) {
       break_up(evenly_spaced(contour, sheet.scale()), pass, rhythm, by_pass[pass]);
     }
   });

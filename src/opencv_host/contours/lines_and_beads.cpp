@@ -45,7 +45,8 @@ Path bead_outline(const Bead& bead, BeadShape shape, float radius) {
 void draw_contours(Image source, Image destination, ContourPen pen) {
   const Call call("draw_contours");
   const ContourSheet sheet(call, source, pen);
-  const std::vector<Path> contours = sheet.contours(sheet.level(), shortest_contour * sheet.scale());
+  const std::vector<Path> contours =
+      sheet.contours(sheet.level(), shortest_contour * sheet.scale());
   draw_in_order(canvas_of(call, destination), contours.size(), [&](std::size_t i, Marks& marks) {
     sheet.add_line(marks, contours[i], sheet.thickness(), key_of(contours[i].front()));
   });

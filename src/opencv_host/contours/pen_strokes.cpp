@@ -12,7 +12,8 @@ Path corners_of(const HandStroke& stroke) {
   return evenly_spaced(stroke.path, length_of(stroke.path) / static_cast<float>(segments));
 }
 
-void add_sweep(const ContourSheet& sheet, const Hand& hand, const HandStroke& stroke, Marks& marks) {
+void add_sweep(const ContourSheet& sheet, const Hand& hand, const HandStroke& stroke,
+               Marks& marks) {
   Path knots = hand.strayed(stroke, corners_of(stroke));
   // The pen comes in and flies off along the tangent.
   const cv::Point2f lead = knots[0] + (knots[0] - knots[1]) * 0.5F;
@@ -26,7 +27,8 @@ void add_sweep(const ContourSheet& sheet, const Hand& hand, const HandStroke& st
   marks.tapered_line(curve, 1.3F * sheet.thickness() * weight, ink, 0);
 }
 
-void add_ruled(const ContourSheet& sheet, const Hand& hand, const HandStroke& stroke, Marks& marks) {
+void add_ruled(const ContourSheet& sheet, const Hand& hand, const HandStroke& stroke,
+               Marks& marks) {
   const Path on_contour = corners_of(stroke);
   const Path corners = hand.strayed(stroke, on_contour);
   for (std::size_t i = 1; i < corners.size(); ++i) {
