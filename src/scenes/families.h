@@ -2,4 +2,10 @@
 
 #include "runtime/table.h"
 
-namespace quorle::scenes {}  // namespace quorle::scenes
+namespace quorle::scenes {
+
+Family stencil_family();
+Family glass_family();
+Family window_family();
+
+}  // namespace quorle::scenes

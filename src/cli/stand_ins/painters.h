@@ -12,6 +12,7 @@ Painters pebble_painters();
 Painters veil_painters();
 Painters photo_painters();
 Painters sprite_painters();
+Painters scene_painters();
 Painters surface_painters();
 Painters overlay_painters();
 

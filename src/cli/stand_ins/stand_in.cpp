@@ -17,6 +17,10 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
       sprite_painters(),
       surface_painters(),
       veil_painters(),
+      lookup_painters(),   //
+      photo_painters(),    //
+      scene_painters(),    //
+      surface_painters(),  //
   };
   // clang-format on
   for (const Painters painters : all) {

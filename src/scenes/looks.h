@@ -1,0 +1,21 @@
+// Looks that several scenes give the photo.
+#pragma once
+
+#include "scenes/scene.h"
+
+namespace quorle::scenes {
+
+// Two flat colours: `light` where the photo is brighter than `intensity`, `dark` elsewhere.
+void two_tone_stencil(Image photo, Colour dark, Colour light);
+
+// Evens out the light, by the fastest local normalisation that the host offers.
+void normalise_for_painting(Image photo);
+
+// `contrast` as a factor and `brightness` as an offset.
+void adjust_tone(Image photo);
+
+// Draws a band of colour triple 0, `border_size` wide, around the layer's subject, with black beyond
+// it. Releases the alpha canvas and returns a grey mask that is white beyond the band.
+Image draw_border_band(const Layer& layer);
+
+}  // namespace quorle::scenes
