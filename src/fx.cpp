@@ -28,9 +28,9 @@ const EffectTable& fx() {
       filters::grading_family(),
       filters::contours_family(),
       compositions::plain_filters_family(),
-      // Compositions
-      // Photo scenes
-      scenes::stencil_family(), scenes::glass_family(), scenes::window_family(),
+      scenes::stencil_family(),
+      scenes::glass_family(),
+      scenes::window_family(),
   }};
   // clang-format on
   return table;

@@ -14,8 +14,8 @@ void normalise_for_painting(Image photo);
 // `contrast` as a factor and `brightness` as an offset.
 void adjust_tone(Image photo);
 
-// Draws a band of colour triple 0, `border_size` wide, around the layer's subject, with black beyond
-// it. Releases the alpha canvas and returns a grey mask that is white beyond the band.
+// Draws a band of colour triple 0, `border_size` wide, around the layer's subject, with black
+// beyond it. Releases the alpha canvas and returns a grey mask that is white beyond the band.
 Image draw_border_band(const Layer& layer);
 
 }  // namespace quorle::scenes

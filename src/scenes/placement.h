@@ -23,9 +23,9 @@ struct Placement {
   constexpr bool operator==(const Placement&) const = default;
 };
 
-// Where a photo lands whose top-left corner is at `anchor`, moved by `shift` fifths of its own size.
-// A line of it always stays on the canvas. One that spans the canvas from its near edge is copied a
-// column or a row short; that is deliberate, since applications may rely on it.
+// Where a photo lands whose top-left corner is at `anchor`, moved by `shift` fifths of its own
+// size. A line of it always stays on the canvas. One that spans the canvas from its near edge is
+// copied a column or a row short; that is deliberate, since applications may rely on it.
 Placement setup_location(Size photo, Size canvas, Point shift, Point anchor);
 
 // `centerh` and `centerv`.

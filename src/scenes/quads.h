@@ -68,7 +68,8 @@ struct LoosePiece {
   Quad to;
 };
 
-inline constexpr LoosePiece puzzle_build{{389, 413, 347, 347}, {{595, 300}, {1010, 366}, {509, 586}, {923, 655}}};
+inline constexpr LoosePiece puzzle_build{{389, 413, 347, 347},
+                                         {{595, 300}, {1010, 366}, {509, 586}, {923, 655}}};
 
 inline constexpr LoosePiece puzzle_build_2[] = {
     {{1603, 504, 295, 295}, {{1954, 988}, {2362, 974}, {1958, 1474}, {2392, 1458}}},
@@ -76,6 +77,7 @@ inline constexpr LoosePiece puzzle_build_2[] = {
 };
 
 inline constexpr Quad last_piece_puzzle{{448, 95}, {1617, 354}, {400, 1672}, {1661, 1578}};
-inline constexpr LoosePiece last_piece{{862, 239, 778, 928}, {{1294, -61}, {1935, 346}, {923, 604}, {1631, 1059}}};
+inline constexpr LoosePiece last_piece{{862, 239, 778, 928},
+                                       {{1294, -61}, {1935, 346}, {923, 604}, {1631, 1059}}};
 
 }  // namespace quorle::scenes::quads

@@ -39,7 +39,8 @@ struct Opening {
   double loading = 0.10;
 };
 
-// One pass of a scene. Making it loads the photo and the template and leaves the loading stage open.
+// One pass of a scene. Making it loads the photo and the template and leaves the loading stage
+// open.
 class Scene {
  public:
   explicit Scene(const SizeTable& sizes, Opening opening = {});
@@ -81,7 +82,8 @@ class Scene {
   // Lays the canvas over the template in `mode`.
   void mode_blend(Image canvas, BlendMode mode) const;
 
-  // Lays it over the template in the first mode, then, as it was before, over each result in the next.
+  // Lays it over the template in the first mode, then, as it was before, over each result in the
+  // next.
   void stacked_blend(Image canvas, std::initializer_list<BlendMode> modes) const;
 
   // Puts the template back around the subject, across an edge blurred by `feather`, and releases

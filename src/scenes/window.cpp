@@ -80,7 +80,8 @@ void warp_into(Image source, Image destination, const Quad& quad) {
   host::perspective(source, destination, quad_of(host::size_of(source)), quad);
 }
 
-void move_piece(const Scene& scene, Image source, Image destination, const quads::LoosePiece& piece) {
+void move_piece(const Scene& scene, Image source, Image destination,
+                const quads::LoosePiece& piece) {
   const ImageScope temporaries;
   const Image lifted = host::clone_image(source);
   host::trim(lifted, lifted, scene.scaled(piece.from));

@@ -52,6 +52,7 @@ Layer warp_window(const Scene& scene, const Subject& subject, Size hd_window, co
 void warp_into(Image source, Image destination, const Quad& quad);
 
 // Copies the piece out of one canvas and warps it onto another, or onto the same.
-void move_piece(const Scene& scene, Image source, Image destination, const quads::LoosePiece& piece);
+void move_piece(const Scene& scene, Image source, Image destination,
+                const quads::LoosePiece& piece);
 
 }  // namespace quorle::scenes

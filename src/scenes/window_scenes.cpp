@@ -5,7 +5,8 @@
 namespace quorle::scenes {
 namespace {
 
-// The mode blend, the template mask step and the store, each in a stage of 0.10, of which `stage` is the first.
+// The mode blend, the template mask step and the store, each in a stage of 0.10, of which `stage`
+// is the first.
 void finish_and_store(const Scene& scene, const Stage& stage, Image canvas, BlendMode mode) {
   scene.mode_blend(canvas, mode);
   stage.next(0.10);
@@ -132,17 +133,23 @@ void sunglasses_2() {
   host::blur(window, window, number("blur_size"));
   host::blend(window, window, window, BlendMode::screen);
   colour_layer(window, colour(0), BlendMode::burn);
-  host::blend_mask(overlay, window, centred_over(white, load_asset(template_mask_asset).copy), window);
+  host::blend_mask(overlay, window, centred_over(white, load_asset(template_mask_asset).copy),
+                   window);
   store_scene(window, frame);
 }
 
 constexpr Entry entries[] = {
     {"tvs", "The photo on eleven scattered television screens", each_frame<tvs>, &square_sizes},
-    {"wall_frame", "The photo across a wall of picture frames", each_frame<wall_frame>, &square_sizes},
-    {"puzzle_build", "The photo as a jigsaw with one piece lifted out", each_frame<puzzle_build>, &puzzle_sizes},
-    {"last_piece", "A jigsaw of the photo about to get its last piece", each_frame<last_piece>, &square_sizes},
-    {"wall_intervention", "The photo pasted six times across a wall", each_frame<wall_intervention>, &square_sizes},
-    {"sunglasses_2", "The photo sharp in a pair of sunglasses and blurred around them", each_frame<sunglasses_2>},
+    {"wall_frame", "The photo across a wall of picture frames", each_frame<wall_frame>,
+     &square_sizes},
+    {"puzzle_build", "The photo as a jigsaw with one piece lifted out", each_frame<puzzle_build>,
+     &puzzle_sizes},
+    {"last_piece", "A jigsaw of the photo about to get its last piece", each_frame<last_piece>,
+     &square_sizes},
+    {"wall_intervention", "The photo pasted six times across a wall", each_frame<wall_intervention>,
+     &square_sizes},
+    {"sunglasses_2", "The photo sharp in a pair of sunglasses and blurred around them",
+     each_frame<sunglasses_2>},
 };
 
 }  // namespace

@@ -13,14 +13,11 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
       overlay_painters(),
       pebble_painters(),
       photo_painters(),
+      scene_painters(),
       shape_mask_painters(),
       sprite_painters(),
       surface_painters(),
       veil_painters(),
-      lookup_painters(),   //
-      photo_painters(),    //
-      scene_painters(),    //
-      surface_painters(),  //
   };
   // clang-format on
   for (const Painters painters : all) {

@@ -64,8 +64,8 @@ cv::Mat shade_of(const Paint& paint, cv::Rect2d bounds, cv::Rect area, cv::Point
   const auto sample = [&](float column, float row) {
     const cv::Point2d hd((area.x + (column + 0.5) * area.width / grid.width) / scale.x,
                          (area.y + (row + 0.5) * area.height / grid.height) / scale.y);
-    const cv::Vec4f spot = cv::Vec4d(hd.x, hd.y, (hd.x - bounds.x) / bounds.width,
-                                     (hd.y - bounds.y) / bounds.height);
+    const cv::Vec4f spot =
+        cv::Vec4d(hd.x, hd.y, (hd.x - bounds.x) / bounds.width, (hd.y - bounds.y) / bounds.height);
     return paint.shade({spot[0], spot[1], spot[2], spot[3]});
   };
   return enlarged(shaded(grid, sample), area.size());
@@ -129,9 +129,11 @@ void Artboard::draw(const Figure& figure, double width, const Paint& paint, Brus
   if (!drawing()) return;
   const cv::Rect2d bounds = bounds_of(figure);
   const double reach = width / 2 + 3 * brush.softness + 2 / scale_.x;
-  const cv::Rect area = cv::Rect(cv::Point2d((bounds.x - reach) * scale_.x, (bounds.y - reach) * scale_.y),
-                                 cv::Point2d((bounds.br().x + reach) * scale_.x, (bounds.br().y + reach) * scale_.y)) &
-                        cv::Rect({}, pixels_.size());
+  const cv::Rect area =
+      cv::Rect(
+          cv::Point2d((bounds.x - reach) * scale_.x, (bounds.y - reach) * scale_.y),
+          cv::Point2d((bounds.br().x + reach) * scale_.x, (bounds.br().y + reach) * scale_.y)) &
+      cv::Rect({}, pixels_.size());
   if (area.empty()) return;
   lay(pixels_(area), coverage_of(figure, width, brush.softness, area, scale_),
       paint.shade ? shade_of(paint, bounds, area, scale_) : cv::Mat(), paint.flat, brush.opacity);

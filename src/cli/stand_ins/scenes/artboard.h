@@ -57,7 +57,9 @@ class Artboard {
   void grain(double levels) const;
 
   // Lets the photo through the template mask (or the numbered one), and hides it again.
-  void open(const Figure& figure, int mask_number = 0) const { mask(mask_number).fill(figure, jet); }
+  void open(const Figure& figure, int mask_number = 0) const {
+    mask(mask_number).fill(figure, jet);
+  }
   void open_all() const { mask().ground(jet); }
   void close(const Figure& figure, Brush brush = {}) const { mask().fill(figure, snow, brush); }
 

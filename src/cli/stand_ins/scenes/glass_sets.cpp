@@ -8,7 +8,8 @@ namespace {
 void stand(const Artboard& art, Point bottom, Hex light, Hex dark) {
   const auto [x, y] = bottom;
   art.fill(oval({x, y + 240}, {620, 60}), jet, {.opacity = 0.6, .softness = 30});
-  const Outline foot{{x - 330, y - 130}, {x + 330, y - 130}, {x + 480, y + 240}, {x - 480, y + 240}};
+  const Outline foot{
+      {x - 330, y - 130}, {x + 330, y - 130}, {x + 480, y + 240}, {x - 480, y + 240}};
   art.fill(rounded(foot, 40), sweep(light, dark));
 }
 
@@ -22,7 +23,8 @@ void bubble(const Artboard& art, Point centre, double radius) {
 void small_bubble(const Artboard& art, Point centre, double radius) {
   art.fill(disc(centre, radius), snow, {.opacity = 0.12});
   art.rim(disc(centre, radius), 8, sweep(0x90f0e8, 0xffb0e0), {.opacity = 0.8, .softness = 2});
-  art.line(arc(centre, radius * 0.75, 0.56, 0.68), radius / 9, snow, {.opacity = 0.8, .softness = 3});
+  art.line(arc(centre, radius * 0.75, 0.56, 0.68), radius / 9, snow,
+           {.opacity = 0.8, .softness = 3});
 }
 
 void crystal_ball_1(const Artboard& art) {

@@ -94,8 +94,8 @@ Outline arc(Point centre, double radius, double from, double to) {
 }
 
 Outline jigsaw_piece(Rect cell, int column, int row) {
-  const Outline body = box(
-      rect_at({cell.x + column * cell.width, cell.y + row * cell.height}, cell.size()));
+  const Outline body =
+      box(rect_at({cell.x + column * cell.width, cell.y + row * cell.height}, cell.size()));
   Outline outline;
   double knob = (column + row) % 2 == 0 ? 1 : -1;
   for_each_corner(body, [&](Point, Point corner, Point next) {

@@ -36,7 +36,8 @@ Paint sweep(Hex left, Hex right) {
 }
 
 Paint glow(Hex middle, Hex rim) {
-  return two_colours(middle, rim, [](Spot spot) { return 1 - std::exp(-1.4F * squared_radius(spot)); });
+  return two_colours(middle, rim,
+                     [](Spot spot) { return 1 - std::exp(-1.4F * squared_radius(spot)); });
 }
 
 Paint mottled(Hex dark, Hex light, float size, float stretch) {

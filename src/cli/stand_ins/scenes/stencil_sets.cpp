@@ -67,9 +67,9 @@ void holding_silhouette(const Artboard& art) {
 }
 
 constexpr Set sets[] = {
-    {"stencilwall_1", stencilwall_1}, {"stencilwall_2", stencilwall_2},
-    {"stencilwall_3", stencilwall_3}, {"stencilwall_4", stencilwall_4},
-    {"stencilwall_5", stencilwall_5}, {"stencilwall_6", stencilwall_6},
+    {"stencilwall_1", stencilwall_1},           {"stencilwall_2", stencilwall_2},
+    {"stencilwall_3", stencilwall_3},           {"stencilwall_4", stencilwall_4},
+    {"stencilwall_5", stencilwall_5},           {"stencilwall_6", stencilwall_6},
     {"holding_silhouette", holding_silhouette},
 };
 

@@ -16,8 +16,12 @@ void tvs(const Artboard& art) {
 void wall_frame(const Artboard& art) {
   art.ground(glow(0xe8e2d6, 0xb8b0a2));
   art.grain(6);
-  for (const Rect frame : {Rect{130, 300, 370, 620}, {130, 1020, 370, 600}, {600, 120, 720, 1080},
-                           {600, 1300, 720, 490}, {1420, 300, 370, 460}, {1420, 860, 370, 760}}) {
+  for (const Rect frame : {Rect{130, 300, 370, 620},
+                           {130, 1020, 370, 600},
+                           {600, 120, 720, 1080},
+                           {600, 1300, 720, 490},
+                           {1420, 300, 370, 460},
+                           {1420, 860, 370, 760}}) {
     slab(art, grown(box(frame), 30), 0x2c2420);
     art.fill(grown(box(frame), 10), 0xf4f0e8);
     art.fill(box(frame), snow);
@@ -41,7 +45,8 @@ void last_piece(const Artboard& art) {
   const Outline puzzle = box(quads::last_piece_puzzle);
   art.ground(card);
   jigsaw_cuts(art, cell, art.everything());
-  art.fill(Figure(grown(box(art.everything()), 8)).add(puzzle), mottled(0x7a5434, 0xb08556, 900, 14));
+  art.fill(Figure(grown(box(art.everything()), 8)).add(puzzle),
+           mottled(0x7a5434, 0xb08556, 900, 14));
   art.rim(puzzle, 8, 0x40301c);
   art.open(puzzle);
   art.fill(jigsaw_piece(cell), 0x5c4028);
