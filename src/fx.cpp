@@ -31,6 +31,14 @@ const EffectTable& fx() {
       scenes::stencil_family(),
       scenes::glass_family(),
       scenes::window_family(),
+      compositions::frames_family(),
+      compositions::textured_family(),
+      compositions::tilings_family(),
+      compositions::recursions_family(),
+      compositions::perspectives_family(),
+      compositions::symmetries_family(),
+      compositions::pop_art_family(),
+      compositions::old_photo_family(),
   }};
   // clang-format on
   return table;

@@ -77,5 +77,68 @@ TEST(Perspective, AQuadWithoutAreaIsAnError) {
   }
 }
 
+cv::Mat turned(const cv::Mat& source, double angle, host::Extent extent,
+               std::optional<Colour> ground = {}) {
+  return applied(source, [&](Image from, Image to) {
+    host::rotate_in_place(from, to, angle, extent, ground);
+  });
+}
+
+TEST(Turn, ARightAngleMovesPixelsAnticlockwise) {
+  const cv::Mat source = noise(31, 18);
+  cv::Mat expected;
+  cv::rotate(source, expected, cv::ROTATE_90_COUNTERCLOCKWISE);
+  EXPECT_TRUE(alike(turned(source, -630, host::Extent::outline, black), expected));
+}
+
+TEST(Turn, ATransparentGroundLeavesNoDarkFringe) {
+  const cv::Mat result = turned(flat(40, 30, {250, 250, 250}), 30, host::Extent::outline);
+  EXPECT_EQ(result.size(), cv::Size(50, 46));
+  EXPECT_NEAR(cv::sum(result)[3] / 255, 40 * 30, 2);
+  for (const cv::Vec4b& pixel : cv::Mat_<cv::Vec4b>(result)) {
+    ASSERT_TRUE(pixel[3] == 0 || pixel[0] == 250);
+  }
+}
+
+TEST(Turn, ATurnedTilingIsAWindowOfTheTiledAndTurnedCanvas) {
+  for (const host::Repeat repeat : {host::Repeat::plain, host::Repeat::mirrored}) {
+    const Size canvas{200, 161};
+    const Rect window{70, 50, 61, 45};
+    const cv::Mat expected = applied(noise(17, 12), [&](Image cell, Image result) {
+      host::tile(cell, result, canvas, repeat);
+      host::rotate_in_place(result, result, -25, host::Extent::own_size, black);
+      host::trim(result, result, window);
+    });
+    const cv::Mat fused = applied(noise(17, 12), [&](Image cell, Image result) {
+      host::tile_turned(cell, result, {canvas, repeat, -25}, window);
+    });
+    EXPECT_TRUE(alike(fused, expected, {1}));
+  }
+}
+
+TEST(Polar, ThereAndBackGivesThePictureWithoutASeam) {
+  for (const int side : {120, 121}) {
+    cv::Mat picture;
+    cv::resize(noise(5, 5), picture, {side, side}, 0, 0, cv::INTER_CUBIC);
+    const cv::Mat result = applied(picture, [](Image source, Image destination) {
+      const Image map = host::clone_image(source);
+      host::linear_polar(source, map, host::Polar::forward);
+      host::linear_polar(map, destination, host::Polar::inverse);
+    });
+    EXPECT_TRUE(alike(result, picture, {3, 6}));
+  }
+}
+
+TEST(MaskSquare, MoreFadeLeavesLessAndTheCentreStays) {
+  double before = 256;
+  for (const double fade : {0.0, 0.5, 5.0, 50.0, 100.0}) {
+    const cv::Mat faded = applied(flat(41, 31, {9, 9, 9}),
+                                  [&](Image from, Image to) { host::mask_square(from, to, fade); });
+    EXPECT_EQ(faded.at<cv::Vec4b>(15, 20), cv::Vec4b(9, 9, 9, 255));
+    EXPECT_LT(cv::mean(faded)[3], before - 0.5);
+    before = cv::mean(faded)[3];
+  }
+}
+
 }  // namespace
 }  // namespace quorle::testing

@@ -10,6 +10,8 @@ Painters shape_mask_painters();
 Painters lookup_painters();
 Painters pebble_painters();
 Painters veil_painters();
+Painters picture_frame_painters();
+Painters old_print_painters();
 Painters photo_painters();
 Painters sprite_painters();
 Painters scene_painters();

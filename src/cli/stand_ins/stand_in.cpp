@@ -10,10 +10,12 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
   const Painters all[] = {
       height_map_painters(),
       lookup_painters(),
+      old_print_painters(),
       overlay_painters(),
       pebble_painters(),
       photo_painters(),
       scene_painters(),
+      picture_frame_painters(),
       shape_mask_painters(),
       sprite_painters(),
       surface_painters(),
