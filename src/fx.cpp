@@ -28,9 +28,6 @@ const EffectTable& fx() {
       filters::grading_family(),
       filters::contours_family(),
       compositions::plain_filters_family(),
-      scenes::stencil_family(),
-      scenes::glass_family(),
-      scenes::window_family(),
       compositions::frames_family(),
       compositions::textured_family(),
       compositions::tilings_family(),
@@ -39,6 +36,9 @@ const EffectTable& fx() {
       compositions::symmetries_family(),
       compositions::pop_art_family(),
       compositions::old_photo_family(),
+      scenes::stencil_family(),
+      scenes::glass_family(),
+      scenes::window_family(),
   }};
   // clang-format on
   return table;
