@@ -47,7 +47,7 @@ cv::Mat pencil_strokes(const Commission&) {
   const auto hatching = [](float x, float y) {
     const float across = x + y;
     const float along = x - y;
-    const float strokes = 0.8F * host::smooth_noise(across / 1.7F, along / 36, 11) +
+    const float strokes = 0.8F * host::smooth_noise(across / 1.4F, along / 28, 11) +
                           0.2F * host::smooth_noise(across / 4, along / 70, 12);
     return strokes + 0.3F * (host::smooth_noise(x / 1.3F, y / 1.3F, 13) - 0.5F);
   };
@@ -57,7 +57,7 @@ cv::Mat pencil_strokes(const Commission&) {
       return mix(hatching(x, row), hatching(x - side, row), smooth_step(side - 16, side, x));
     };
     const float graphite = mix(along_row(y), along_row(y - side), smooth_step(side - 16, side, y));
-    return 253 - 27 * smooth_step(0.2F, 0.95F, graphite);
+    return 251 - 20 * smooth_step(0.2F, 0.95F, graphite);
   });
 }
 

@@ -56,7 +56,7 @@ cv::Mat1f paper_between_lines(const Call& call, const cv::Mat& grey, Xdog lines)
 
 // The colour that each grey level is printed in.
 std::array<cv::Vec3f, 256> tone_table(const Call& call, const ThreeTone& poster) {
-  constexpr float half_middle_band = 35;
+  constexpr float half_middle_band = 28;
   // A short ramp between two tones keeps their border free of stairs.
   constexpr float ramp_levels = 4;
   const double low = call.clamped("low_color", poster.low_color, 0, 255) / 255;
