@@ -26,7 +26,7 @@ const EffectTable& fx() {
       filters::tones_family(),
       filters::glass_family(),
       filters::grading_family(),
-      filters::contours_family(),
+      filters::contours_family(), filters::brushwork_family(), filters::textures_family(),
       compositions::plain_filters_family(),
       compositions::frames_family(),
       compositions::textured_family(),

@@ -7,7 +7,9 @@ namespace quorle::filters {
 Family smoothing_family();
 Family glass_family();
 Family grading_family();
+Family brushwork_family();
 Family contours_family();
+Family textures_family();
 Family pencil_family();
 Family overlays_family();
 Family line_sketch_family();

@@ -10,6 +10,10 @@ namespace quorle::host {
 // to 4). At 3 and 1 an outline is nearly white.
 void gradient_norm(Image source, Image destination, double blur, double scale);
 
+// Bold edges in the source's own hues, on black, as 8-bit colour: the Sobel magnitude of each
+// channel, after a blur that follows the picture's size.
+void strong_sobel(Image source, Image destination);
+
 struct Xdog {
   // The lines' width: the sigma of the narrower Gaussian in pixels, 0.5 to 10. At 0 or less there
   // are no lines, only tone.

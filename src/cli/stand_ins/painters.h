@@ -13,6 +13,7 @@ Painters veil_painters();
 Painters picture_frame_painters();
 Painters old_print_painters();
 Painters photo_painters();
+Painters brush_painters();
 Painters sprite_painters();
 Painters scene_painters();
 Painters surface_painters();

@@ -17,6 +17,7 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
       picture_frame_painters(),
       scene_painters(),
       shape_mask_painters(),
+      brush_painters(),  //
       sprite_painters(),
       surface_painters(),
       veil_painters(),

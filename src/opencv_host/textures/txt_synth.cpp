@@ -1,0 +1,168 @@
+#include <array>
+
+#include "host/textures.h"
+#include "opencv_host/analysis/thumbnail.h"
+#include "opencv_host/core/bytes.h"
+#include "opencv_host/core/call.h"
+#include "opencv_host/core/forms.h"
+#include "opencv_host/drawing/curves.h"
+#include "opencv_host/painting/scatter.h"
+
+namespace quorle::host {
+namespace {
+
+constexpr int tries = 40;
+constexpr int probes_per_side = 4;
+
+// How much of the difference in mean colour is made up for; the rest shows the patch as borrowed.
+constexpr float colour_match = 0.8F;
+
+// Each patch is this much larger than its cell, so that it overlaps its neighbours.
+constexpr float oversize = 1.08F;
+
+struct Patch {
+  cv::Point2f centre;
+  cv::Point2f axis;
+  cv::Point borrowed_from;  // as an offset
+  cv::Vec3f correction;
+  std::uint32_t depth;  // in the pile
+};
+
+struct Layout {
+  cv::Size2f window;
+  cv::Size2f patch;
+  float frame;
+  float disorder;
+};
+
+using Probes = std::array<cv::Vec3f, probes_per_side * probes_per_side>;
+
+Probes probe(const Thumbnail& photo, cv::Point2f centre, cv::Size2f patch) {
+  const auto share = [](int index) { return (static_cast<float>(index) + 0.5F) / probes_per_side - 0.5F; };
+  Probes probes;
+  for (int i = 0; i < static_cast<int>(probes.size()); ++i) {
+    probes[i] = photo.colour_at(centre + cv::Point2f(share(i % probes_per_side) * patch.width,
+                                                     share(i / probes_per_side) * patch.height));
+  }
+  return probes;
+}
+
+// Finds the best of some other places in the window. A difference in mean colour counts only as far
+// as it will remain.
+void borrow(const Thumbnail& photo, const Layout& layout, const Seed& seed, Patch& patch) {
+  const Probes own = probe(photo, patch.centre, layout.patch);
+  const cv::Rect2f picture(cv::Rect({}, photo.picture_size()));
+  float least = std::numeric_limits<float>::max();
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    const cv::Point offset(cvRound(seed.swing(2 * attempt + 8) * layout.window.width / 2),
+                           cvRound(seed.swing(2 * attempt + 9) * layout.window.height / 2));
+    const cv::Point2f place = patch.centre + cv::Point2f(offset);
+    if (!picture.contains(place)) continue;
+    const Probes other = probe(photo, place, layout.patch);
+    cv::Vec3f sum;
+    float squares = 0;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      sum += own[i] - other[i];
+      squares += (own[i] - other[i]).dot(own[i] - other[i]);
+    }
+    const cv::Vec3f mean = sum / static_cast<float>(own.size());
+    const float error = squares - colour_match * sum.dot(mean);
+    if (error >= least) continue;
+    least = error;
+    patch.borrowed_from = offset;
+    patch.correction = mean * colour_match;
+  }
+}
+
+// The patches of each row of the grid.
+std::vector<std::vector<Patch>> cut_patches(const cv::Mat& photo, const Layout& layout) {
+  const Thumbnail reduced(photo, std::min(layout.patch.width, layout.patch.height) / probes_per_side);
+  const float turn = std::min(layout.disorder / std::max(layout.patch.width, layout.patch.height), 0.6F);
+  std::vector<std::vector<Patch>> rows(cvCeil(static_cast<float>(photo.rows) / layout.patch.height));
+  for_each_index(static_cast<int>(rows.size()), [&](int row) {
+    for (int column = 0; column < static_cast<float>(photo.cols) / layout.patch.width; ++column) {
+      const Seed seed{{(static_cast<float>(column) + 0.5F) * layout.patch.width - 0.5F,
+                       (static_cast<float>(row) + 0.5F) * layout.patch.height - 0.5F},
+                      hash_position(column, row, 0)};
+      const cv::Point2f slip(seed.swing(0) * seed.chance(1), seed.swing(2) * seed.chance(3));
+      Patch patch{.centre = seed.at + slip * layout.disorder,
+                  .axis = heading(turn * seed.swing(4)),
+                  .depth = seed.key};
+      borrow(reduced, layout, seed, patch);
+      patch.correction += cv::Vec3f::all(7 * seed.swing(5));
+      rows[row].push_back(patch);
+    }
+  });
+  return rows;
+}
+
+// Draws the patch, and the shadow that it casts to the lower right, within `area`.
+void paste(const cv::Mat3b& photo, const Patch& patch, const Layout& layout, cv::Rect area,
+           cv::Mat3b& canvas) {
+  const cv::Size2f half = layout.patch * (oversize / 2);
+  const float shadow = std::clamp(std::min(half.width, half.height) / 6, 0.7F, 8.0F);
+  const cv::Point2f across = quarter_turn(patch.axis);
+  const auto depth_inside = [&](cv::Point2f from_centre) {
+    const float inside = std::min(half.width - std::abs(from_centre.dot(patch.axis)),
+                                  half.height - std::abs(from_centre.dot(across)));
+    return std::min(inside, layout.frame - inside);
+  };
+  const cv::Point2f slant(std::abs(patch.axis.x), std::abs(patch.axis.y));
+  const cv::Point2f reach(slant.x * half.width + slant.y * half.height + 2 * shadow + 1,
+                          slant.y * half.width + slant.x * half.height + 2 * shadow + 1);
+  area &= cv::Rect(cv::Point(patch.centre - reach), cv::Point(patch.centre + reach));
+  for (int y = area.y; y < area.br().y; ++y) {
+    const cv::Vec3b* row = photo[std::clamp(y + patch.borrowed_from.y, 0, photo.rows - 1)];
+    for (int x = area.x; x < area.br().x; ++x) {
+      const cv::Point2f from_centre = cv::Point2f(cv::Point(x, y)) - patch.centre;
+      const float cover = std::clamp(depth_inside(from_centre) + 0.5F, 0.0F, 1.0F);
+      const float shade = depth_inside(from_centre - cv::Point2f(shadow, shadow) / 2) / shadow + 1;
+      const float kept = (1 - cover) * (1 - 0.3F * std::clamp(shade, 0.0F, 1.0F));
+      if (kept == 1) continue;
+      const cv::Vec3b colour = row[std::clamp(x + patch.borrowed_from.x, 0, photo.cols - 1)];
+      cv::Vec3b& pixel = canvas(y, x);
+      for (int c = 0; c < 3; ++c) {
+        pixel[c] = to_byte(pixel[c] * kept + (colour[c] + patch.correction[c]) * cover);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void txt_synth(Image source, Image destination, Patchwork patchwork) {
+  const Call call("txt_synth");
+  const cv::Mat3b photo = as_colour(call.read(source));
+  const auto within = [&](std::string_view name, double value, double low, double high) {
+    return static_cast<float>(call.clamped(name, value, low, high));
+  };
+  const float smallest = 4 * std::max(picture_scale(photo.size()) / 2, 1.0F);
+  const cv::Size2f patch(within("pw", patchwork.pw, smallest, 1e4),
+                         within("ph", patchwork.ph, smallest, 1e4));
+  const float fill = within("the fill", patchwork.fill, -1, 1e5);
+  const Layout layout{.window = {within("w", patchwork.w, 0, 2.0 * photo.cols),
+                                 within("h", patchwork.h, 0, 2.0 * photo.rows)},
+                      .patch = patch,
+                      .frame = fill < 0 ? 1e9F : std::max(fill, 1.0F),
+                      .disorder = within("d", patchwork.d, 0, 4 * std::min(patch.width, patch.height))};
+  const std::vector<std::vector<Patch>> rows = cut_patches(photo, layout);
+
+  cv::Mat3b canvas = copy_of(as_colour(call.read(destination)));
+  const float reach = layout.disorder + 2 * patch.height;
+  const auto paste_band = [&](cv::Range band) {
+    std::vector<const Patch*> pile;
+    const int first = std::max(cvFloor((static_cast<float>(band.start) - reach) / patch.height), 0);
+    const int end = cvCeil((static_cast<float>(band.end) + reach) / patch.height);
+    for (int row = first; row < std::min<int>(end, rows.size()); ++row) {
+      for (const Patch& one : rows[row]) pile.push_back(&one);
+    }
+    std::ranges::stable_sort(pile, {}, &Patch::depth);
+    for (const Patch* one : pile) {
+      paste(photo, *one, layout, {0, band.start, canvas.cols, band.size()}, canvas);
+    }
+  };
+  for_each_strip(canvas.rows, paste_band, 2 * default_strip_rows);
+  call.write(destination, canvas);
+}
+
+}  // namespace quorle::host
