@@ -32,10 +32,10 @@ void _strokes(Image source, Image result, Colour ground) {
 
 void strokes() {
   filter_photo(Plan::single_stage, [](Image photo, Image canvas) {
-    const Colour ground =
-        flag("autobg")
-            ? Colour{.red = host::meanr(photo), .green = host::meang(photo), .blue = host::meanb(photo)}
-            : colour(1);
+    const Colour ground = flag("autobg") ? Colour{.red = host::meanr(photo),
+                                                  .green = host::meang(photo),
+                                                  .blue = host::meanb(photo)}
+                                         : colour(1);
     whole_or_tiled([&](Image source, Image result) { _strokes(source, result, ground); }, photo,
                    canvas);
   });

@@ -66,9 +66,11 @@ void _strong_sobel(Image source, Image result) {
   repeat(count("bright_boost"), [&] { host::blend(result, result, result, BlendMode::screen); });
 
   stage.next(0.4);
-  host::normalize_local(
-      result, result,
-      {.amplitude = 10, .radius = 25, .neighbourhood_smoothness = 0.04, .average_smoothness = 0.02});
+  host::normalize_local(result, result,
+                        {.amplitude = 10,
+                         .radius = 25,
+                         .neighbourhood_smoothness = 0.04,
+                         .average_smoothness = 0.02});
   smooth(result, count("smooth"));
   host::blend(result, source, result, blend_mode("mode"));
 }

@@ -28,9 +28,9 @@ cv::Mat oil_gloss(const Commission& commission) {
 // Three quick pencil lines side by side.
 cv::Mat pencil_hatch(const Commission&) {
   host::Marks marks;
-  for (const host::Path& line : {host::Path{{16, 9}, {80, 6}, {150, 8}},
-                                 host::Path{{3, 21}, {84, 18}, {172, 21}},
-                                 host::Path{{26, 33}, {96, 31}, {164, 34}}}) {
+  for (const host::Path& line :
+       {host::Path{{16, 9}, {80, 6}, {150, 8}}, host::Path{{3, 21}, {84, 18}, {172, 21}},
+        host::Path{{26, 33}, {96, 31}, {164, 34}}}) {
     marks.tapered_line(host::evenly_spaced(host::curve_through(line), 6), 4.5F, {rgb(30, 30, 30)});
   }
   cv::Mat hatch = cv::Mat::zeros(40, 176, CV_8UC4);

@@ -8,6 +8,7 @@ namespace quorle::cli {
 cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
   // clang-format off
   const Painters all[] = {
+      brush_painters(),
       height_map_painters(),
       lookup_painters(),
       old_print_painters(),
@@ -17,7 +18,6 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
       picture_frame_painters(),
       scene_painters(),
       shape_mask_painters(),
-      brush_painters(),  //
       sprite_painters(),
       surface_painters(),
       veil_painters(),

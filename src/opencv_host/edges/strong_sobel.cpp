@@ -26,7 +26,8 @@ void magnitudes(const short* dx, const short* dy, float scale, int count, float*
 // are weak in the source gives them its hue.
 void colour_row(const cv::Vec3b* colours, const cv::Vec3f* edges, int width, cv::Vec3b* out) {
   for (int x = 0; x < width; ++x) {
-    const float per_strongest = 1.0F / (std::max({colours[x][0], colours[x][1], colours[x][2]}) + 20.0F);
+    const float per_strongest =
+        1.0F / (std::max({colours[x][0], colours[x][1], colours[x][2]}) + 20.0F);
     const float strongest_edge = std::max({edges[x][0], edges[x][1], edges[x][2]});
     for (int c = 0; c < 3; ++c) {
       const float share = (colours[x][c] + 20.0F) * per_strongest;
@@ -49,7 +50,8 @@ void strong_sobel(Image source, Image destination) {
                cv::Sobel(in, dy, CV_16S, 0, 1);
                cv::Mat3f edges(1, in.cols);
                for (int y = 0; y < in.rows; ++y) {
-                 magnitudes(dx.ptr<short>(y), dy.ptr<short>(y), sigma, 3 * in.cols, edges.ptr<float>());
+                 magnitudes(dx.ptr<short>(y), dy.ptr<short>(y), sigma, 3 * in.cols,
+                            edges.ptr<float>());
                  colour_row(in.ptr<cv::Vec3b>(y), edges[0], in.cols, out.ptr<cv::Vec3b>(y));
                }
              }));

@@ -17,7 +17,8 @@ struct Place {
 
   // From -1 to 1, with that many features each way.
   float noise(float lengthwise, float crosswise, std::uint32_t seed) const {
-    return 2 * smooth_noise(along * lengthwise / 2, across * crosswise / 2, seed + 16 * variant) - 1;
+    return 2 * smooth_noise(along * lengthwise / 2, across * crosswise / 2, seed + 16 * variant) -
+           1;
   }
 };
 
@@ -39,7 +40,8 @@ Paint dab(Place p) {
 // A flat hog brush: furrows, a loaded start, and bristles that run dry one by one.
 Paint bristle(Place p) {
   p.across += 0.12F * p.noise(2, 0, 0);
-  const float start = -0.93F + 0.25F * std::pow(std::abs(p.across), 3.0F) + 0.04F * p.noise(0, 9, 1);
+  const float start =
+      -0.93F + 0.25F * std::pow(std::abs(p.across), 3.0F) + 0.04F * p.noise(0, 9, 1);
   const float end = 0.74F + 0.26F * p.noise(0, 13, 2) - 0.3F * p.across * p.across;
   const float half_width = 0.8F - 0.06F * p.along + 0.06F * p.noise(7, 2, 3);
   return {14 * p.noise(1.5F, 11, 4) + 8 * p.noise(3, 26, 5) - 7 * p.across,

@@ -27,7 +27,8 @@ class InkDemand {
         const float tone = photo_.tone_at(at);
         const float shade = std::max(1 - (light_on_dark ? 255 - tone : tone) / level, 0.0F);
         const float dip = (around_.tone_at(at) - tone) * (light_on_dark ? -1 : 1);
-        const float edge = std::clamp(dip / 30, 0.0F, 1.0F) * std::min(field.slope_at(at) / 40, 0.6F);
+        const float edge =
+            std::clamp(dip / 30, 0.0F, 1.0F) * std::min(field.slope_at(at) / 40, 0.6F);
         demand_(y, x) = std::min(shade + edge, 1.0F);
       }
     });
@@ -45,7 +46,8 @@ class InkDemand {
 // Hairs cover only part of the ground, so each has to be stronger than the colour it stands for.
 cv::Vec3f strengthened(cv::Vec3f colour, bool light_on_dark) {
   const float luma = luma_of(colour);
-  return cv::Vec3f::all(luma * (light_on_dark ? 1.2F : 0.62F)) + (colour - cv::Vec3f::all(luma)) * 1.5F;
+  return cv::Vec3f::all(luma * (light_on_dark ? 1.2F : 0.62F)) +
+         (colour - cv::Vec3f::all(luma)) * 1.5F;
 }
 
 }  // namespace
@@ -63,8 +65,8 @@ void strokes(Image source, Image destination, const Hairs& hairs) {
   const float fill = within("maxfill", hairs.maxfill, 0, 1e4);
   const float crossing = within("maxgap", hairs.maxgap, 0, 1e3) / step_length;
   const float reach = shortest_reach + within("maxend", hairs.maxend, 0, 400);
-  const float bend = std::tan(within("maxcurviness", hairs.maxcurviness, 0, 80) *
-                              std::numbers::pi_v<float> / 180);
+  const float bend =
+      std::tan(within("maxcurviness", hairs.maxcurviness, 0, 80) * std::numbers::pi_v<float> / 180);
 
   // The ink on the deepest shadow, in coats, sets how closely hairs of that width must lie. Long
   // hairs seldom reach their full length.

@@ -48,7 +48,8 @@ void sbr(Image source, Image canvas, const StrokePainting& painting) {
   const auto gloss = static_cast<float>(hintensity / (hintensity + 50));
 
   const float scale = picture_scale(photo.size());
-  const float stretch = std::clamp<float>(sprites[0].size().aspectRatio(), least_stretch, most_stretch);
+  const float stretch =
+      std::clamp<float>(sprites[0].size().aspectRatio(), least_stretch, most_stretch);
   const DabLayer coarse = layer_of(call, painting.coarse, scale, stretch, per_cell);
   DabLayer fine = layer_of(call, painting.fine, scale, stretch, per_cell);
   fine.seed = 2;

@@ -22,9 +22,10 @@ Seed Scatter::operator[](std::size_t index) const {
   const int column = block % block_columns_;
   const int row = block / block_columns_;
   const std::uint32_t order = hash_position(column, row, seed_);
-  const int cell = static_cast<int>(((round * (order | 1) + (order >> 8)) ^ (order >> 16)) %
-                                    cells_per_block);
-  const cv::Point place(column * block_side + cell % block_side, row * block_side + cell / block_side);
+  const int cell =
+      static_cast<int>(((round * (order | 1) + (order >> 8)) ^ (order >> 16)) % cells_per_block);
+  const cv::Point place(column * block_side + cell % block_side,
+                        row * block_side + cell / block_side);
   const std::uint32_t key = hash_position(place.x, place.y, ~seed_);
   return {{(static_cast<float>(place.x) + unit_noise(0, 1, key)) * pitch_.x - 0.5F,
            (static_cast<float>(place.y) + unit_noise(1, 1, key)) * pitch_.y - 0.5F},

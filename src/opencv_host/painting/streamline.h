@@ -33,7 +33,8 @@ void trace_streamline(const FlowField& field, cv::Point2f root, const Course& co
     for (int taken = 0; taken < course.steps; ++taken) {
       const cv::Point2f wanted = wanted_at(path.back() + direction * (course.step / 2));
       const auto aside = static_cast<float>(direction.cross(wanted));
-      const float turn = std::clamp(direction.dot(wanted) < 0 ? -aside : aside, -course.bend, course.bend);
+      const float turn =
+          std::clamp(direction.dot(wanted) < 0 ? -aside : aside, -course.bend, course.bend);
       direction = unit(direction + quarter_turn(direction) * turn);
       const cv::Point2f next = path.back() + direction * course.step;
       if (!goes_on(next, taken)) break;

@@ -40,7 +40,8 @@ cv::Mat1f ranks_of(const cv::Mat1f& order) {
   cv::Mat1f ranks(order.size());
   for_each_row(bin.rows, [&](int y) {
     for (int x = 0; x < bin.cols; ++x) {
-      ranks(y, x) = static_cast<float>((below[bin(y, x)] + below[bin(y, x) + 1]) / (2 * below.back()));
+      ranks(y, x) =
+          static_cast<float>((below[bin(y, x)] + below[bin(y, x) + 1]) / (2 * below.back()));
     }
   });
   return ranks;

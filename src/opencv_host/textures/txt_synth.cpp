@@ -38,7 +38,9 @@ struct Layout {
 using Probes = std::array<cv::Vec3f, probes_per_side * probes_per_side>;
 
 Probes probe(const Thumbnail& photo, cv::Point2f centre, cv::Size2f patch) {
-  const auto share = [](int index) { return (static_cast<float>(index) + 0.5F) / probes_per_side - 0.5F; };
+  const auto share = [](int index) {
+    return (static_cast<float>(index) + 0.5F) / probes_per_side - 0.5F;
+  };
   Probes probes;
   for (int i = 0; i < static_cast<int>(probes.size()); ++i) {
     probes[i] = photo.colour_at(centre + cv::Point2f(share(i % probes_per_side) * patch.width,
@@ -76,9 +78,12 @@ void borrow(const Thumbnail& photo, const Layout& layout, const Seed& seed, Patc
 
 // The patches of each row of the grid.
 std::vector<std::vector<Patch>> cut_patches(const cv::Mat& photo, const Layout& layout) {
-  const Thumbnail reduced(photo, std::min(layout.patch.width, layout.patch.height) / probes_per_side);
-  const float turn = std::min(layout.disorder / std::max(layout.patch.width, layout.patch.height), 0.6F);
-  std::vector<std::vector<Patch>> rows(cvCeil(static_cast<float>(photo.rows) / layout.patch.height));
+  const Thumbnail reduced(photo,
+                          std::min(layout.patch.width, layout.patch.height) / probes_per_side);
+  const float turn =
+      std::min(layout.disorder / std::max(layout.patch.width, layout.patch.height), 0.6F);
+  std::vector<std::vector<Patch>> rows(
+      cvCeil(static_cast<float>(photo.rows) / layout.patch.height));
   for_each_index(static_cast<int>(rows.size()), [&](int row) {
     for (int column = 0; column < static_cast<float>(photo.cols) / layout.patch.width; ++column) {
       const Seed seed{{(static_cast<float>(column) + 0.5F) * layout.patch.width - 0.5F,
@@ -140,11 +145,12 @@ void txt_synth(Image source, Image destination, Patchwork patchwork) {
   const cv::Size2f patch(within("pw", patchwork.pw, smallest, 1e4),
                          within("ph", patchwork.ph, smallest, 1e4));
   const float fill = within("the fill", patchwork.fill, -1, 1e5);
-  const Layout layout{.window = {within("w", patchwork.w, 0, 2.0 * photo.cols),
-                                 within("h", patchwork.h, 0, 2.0 * photo.rows)},
-                      .patch = patch,
-                      .frame = fill < 0 ? 1e9F : std::max(fill, 1.0F),
-                      .disorder = within("d", patchwork.d, 0, 4 * std::min(patch.width, patch.height))};
+  const Layout layout{
+      .window = {within("w", patchwork.w, 0, 2.0 * photo.cols),
+                 within("h", patchwork.h, 0, 2.0 * photo.rows)},
+      .patch = patch,
+      .frame = fill < 0 ? 1e9F : std::max(fill, 1.0F),
+      .disorder = within("d", patchwork.d, 0, 4 * std::min(patch.width, patch.height))};
   const std::vector<std::vector<Patch>> rows = cut_patches(photo, layout);
 
   cv::Mat3b canvas = copy_of(as_colour(call.read(destination)));
