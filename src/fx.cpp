@@ -41,6 +41,10 @@ const EffectTable& fx() {
       scenes::stencil_family(),
       scenes::glass_family(),
       scenes::window_family(),
+      scenes::sketch_window_family(),
+      scenes::stamp_family(),
+      scenes::layered_family(),
+      scenes::photo_filter_family(),
   }};
   // clang-format on
   return table;

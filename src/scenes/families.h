@@ -7,5 +7,9 @@ namespace quorle::scenes {
 Family stencil_family();
 Family glass_family();
 Family window_family();
+Family sketch_window_family();
+Family stamp_family();
+Family layered_family();
+Family photo_filter_family();
 
 }  // namespace quorle::scenes

@@ -37,6 +37,13 @@ Image cut_window(const Scene& scene, Image source, Size hd_window, Point shift) 
   return cut_window_size(source, scene.scaled(hd_window), shift, positive("zoom"));
 }
 
+Image staged_window(const Scene& scene, Size hd_window, Point shift) {
+  scene.stage.next(0.10);
+  const Image window = cut_window(scene, scene.photo, hd_window, shift);
+  scene.stage.next(0.50);
+  return window;
+}
+
 Quad quad_in(Resolution resolution, const Quad& hd_quad, double widening, Point shift) {
   constexpr double shift_scale = 300;
   const double factor = class_factors[resolution];

@@ -22,6 +22,9 @@ Point following_shift();
 // `cut_window_size` with a window in "hd" template pixels and the user's `zoom`.
 Image cut_window(const Scene& scene, Image source, Size hd_window, Point shift = following_shift());
 
+// Cuts the window in a stage of its own, and opens the stage of the scene's main work.
+Image staged_window(const Scene& scene, Size hd_window, Point shift = following_shift());
+
 // What takes a quad from "hd" to each class, whatever the scene's size table says.
 inline constexpr PerResolution<double> class_factors{1, 1024.0 / 1920, 700.0 / 1920, 350.0 / 1920};
 
@@ -35,6 +38,7 @@ void auto_perspective(Image source, Image destination, Resolution resolution, co
 
 // The widening that keeps a quad's edges under the template's frames.
 inline constexpr double usual_widening = 1;
+inline constexpr double no_widening = 0;
 
 // A new canvas with the source in each quad; a later one covers an earlier one.
 Image warp_onto_canvas(const Scene& scene, Image source, std::span<const Quad> hd_quads,

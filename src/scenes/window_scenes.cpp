@@ -15,14 +15,6 @@ void finish_and_store(const Scene& scene, const Stage& stage, Image canvas, Blen
   scene.store(canvas);
 }
 
-// Cuts the window in a stage of its own, and opens the stage of the scene's main work.
-Image staged_window(const Scene& scene, Size hd_window, Point shift = following_shift()) {
-  scene.stage.next(0.10);
-  const Image window = cut_window(scene, scene.photo, hd_window, shift);
-  scene.stage.next(0.50);
-  return window;
-}
-
 void tvs() {
   const Scene scene(square_sizes);
   const Image canvas = warp_onto_canvas(scene, staged_window(scene, {590, 460}), quads::tvs);

@@ -21,5 +21,8 @@ using Sets = std::span<const Set>;
 Sets stencil_sets();
 Sets glass_sets();
 Sets window_sets();
+Sets sketch_window_sets();
+Sets stamp_sets();
+Sets layered_sets();
 
 }  // namespace quorle::cli::sets
