@@ -14,7 +14,9 @@ thread_local SessionState* current = nullptr;
 
 Session::Session(Application application)
     : state_(std::make_unique<SessionState>(SessionState{.application = std::move(application)})),
-      outer_(std::exchange(current, state_.get())) {}
+      outer_(std::exchange(current, state_.get())) {
+  serve_matrices_from_pools();
+}
 
 Session::~Session() { current = outer_; }
 

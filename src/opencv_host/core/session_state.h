@@ -1,8 +1,10 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
+#include "opencv_host/core/block_pool.h"
 #include "opencv_host/core/progress.h"
 #include "opencv_host/session.h"
 
@@ -19,6 +21,7 @@ struct RunState {
   std::int64_t next_handle = 1;
   std::map<std::string, CachedAsset> assets;
   host::Progress progress;
+  std::shared_ptr<BlockPool> blocks = std::make_shared<BlockPool>();
 };
 
 struct SessionState {
