@@ -58,7 +58,8 @@ struct Loan : cv::UMatData {
   Loan(const cv::MatAllocator* allocator, const std::shared_ptr<BlockPool>& from, std::size_t bytes)
       : UMatData(allocator), pool(from), block(from->take(bytes + stagger_step * stagger_steps)) {
     thread_local std::size_t loans = 0;
-    data = origdata = reinterpret_cast<uchar*>(block.start) + loans++ % stagger_steps * stagger_step;
+    data = origdata =
+        reinterpret_cast<uchar*>(block.start) + loans++ % stagger_steps * stagger_step;
     size = bytes;
   }
   Loan(const Loan&) = delete;
