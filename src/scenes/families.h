@@ -6,6 +6,11 @@ namespace quorle::scenes {
 
 Family stencil_family();
 Family glass_family();
+Family displaced_family();
+Family styled_family();
+Family overlay_family();
+Family framed_family();
+Family warped_family();
 Family window_family();
 Family sketch_window_family();
 Family stamp_family();

@@ -103,15 +103,15 @@ void inside_bubble_2() {
 }
 
 constexpr Entry entries[] = {
-    {"crystal_ball_1", "The photo inside a large crystal ball", each_frame<crystal_ball_1>,
+    {"crystal_ball_1", "the photo inside a large crystal ball", each_frame<crystal_ball_1>,
      &square_sizes},
-    {"crystal_ball_2", "The photo inside a small crystal ball on the ground",
+    {"crystal_ball_2", "the photo inside a small crystal ball on the ground",
      each_frame<crystal_ball_2>, &square_sizes},
-    {"crystal_ball_3", "The photo inside a crystal ball on a stand", each_frame<crystal_ball_3>,
+    {"crystal_ball_3", "the photo inside a crystal ball on a stand", each_frame<crystal_ball_3>,
      &square_sizes},
-    {"inside_bubble_1", "The photo in a soap bubble, on a wide picture",
+    {"inside_bubble_1", "the photo in a soap bubble, on a wide picture",
      each_frame<inside_bubble_1>, &bubble_1_sizes},
-    {"inside_bubble_2", "The photo in a soap bubble, burnt with a colour",
+    {"inside_bubble_2", "the photo in a soap bubble, burnt with a colour",
      each_frame<inside_bubble_2>, &square_sizes},
 };
 

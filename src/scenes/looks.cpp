@@ -1,5 +1,6 @@
 #include "scenes/looks.h"
 
+#include "filters/smoothing.h"
 #include "host/morphology.h"
 #include "host/sharpen.h"
 
@@ -21,6 +22,10 @@ void normalise_for_painting(Image photo) {
   } else {
     host::normalize_local(photo, photo, {60, 10, 5, 20});
   }
+}
+
+void wash_photo(Image photo) {
+  filters::newbilateral(photo, photo, number("intensity"), has("iter") ? count("iter") : 2);
 }
 
 void adjust_tone(Image photo) {

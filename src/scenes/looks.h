@@ -11,6 +11,9 @@ void two_tone_stencil(Image photo, Colour dark, Colour light);
 // Evens out the light, by the fastest local normalisation that the host offers.
 void normalise_for_painting(Image photo);
 
+// `newbilateral` by `intensity`, in `iter` passes or, when that is absent, in two.
+void wash_photo(Image photo);
+
 // `contrast` as a factor and `brightness` as an offset.
 void adjust_tone(Image photo);
 

@@ -21,8 +21,9 @@ inline constexpr std::string_view template_mask_asset = "backgroundImgMask";
 // "backgroundImgMask1" and so on.
 std::string numbered_mask(int number);
 
-// The size table of the many square templates.
+// The size tables that many templates share.
 inline constexpr SizeTable square_sizes{{1920, 1920}, {1024, 1024}, {700, 700}, {350, 350}};
+inline constexpr SizeTable wide_sizes{{2880, 1920}, {1536, 1024}, {1050, 700}, {525, 350}};
 
 // The class that `output_resolution` names.
 Resolution output_resolution();

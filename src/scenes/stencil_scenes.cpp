@@ -118,19 +118,19 @@ void holding_silhouette() {
 }
 
 constexpr Entry entries[] = {
-    {"stencilwall_1", "A stencil of the subject standing at the foot of a wall",
+    {"stencilwall_1", "a stencil of the subject standing at the foot of a wall",
      each_frame<stencilwall_1>, &wall_1_sizes},
-    {"stencilwall_2", "A stencil in the middle of a square wall", each_frame<stencilwall_2>,
+    {"stencilwall_2", "a stencil in the middle of a square wall", each_frame<stencilwall_2>,
      &wall_2_sizes},
-    {"stencilwall_3", "A stencil at least as high as a wide wall", each_frame<stencilwall_3>,
+    {"stencilwall_3", "a stencil at least as high as a wide wall", each_frame<stencilwall_3>,
      &wall_3_sizes},
-    {"stencilwall_4", "A close-up stencil that fills a wide wall", each_frame<stencilwall_4>,
+    {"stencilwall_4", "a close-up stencil that fills a wide wall", each_frame<stencilwall_4>,
      &wall_4_sizes},
-    {"stencilwall_5", "A stencil mural that covers a wall", each_frame<stencilwall_5>,
+    {"stencilwall_5", "a stencil mural that covers a wall", each_frame<stencilwall_5>,
      &wall_5_sizes},
-    {"stencilwall_6", "A stencil of the subject on a bare wall", each_frame<stencilwall_6>,
+    {"stencilwall_6", "a stencil of the subject on a bare wall", each_frame<stencilwall_6>,
      &wall_6_sizes},
-    {"holding_silhouette", "The subject as a cut-paper silhouette held against the sky",
+    {"holding_silhouette", "the subject as a cut-paper silhouette held against the sky",
      each_frame<holding_silhouette>, &square_sizes},
 };
 

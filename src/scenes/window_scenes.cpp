@@ -131,16 +131,16 @@ void sunglasses_2() {
 }
 
 constexpr Entry entries[] = {
-    {"tvs", "The photo on eleven scattered television screens", each_frame<tvs>, &square_sizes},
-    {"wall_frame", "The photo across a wall of picture frames", each_frame<wall_frame>,
+    {"tvs", "the photo on eleven scattered television screens", each_frame<tvs>, &square_sizes},
+    {"wall_frame", "the photo across a wall of picture frames", each_frame<wall_frame>,
      &square_sizes},
-    {"puzzle_build", "The photo as a jigsaw with one piece lifted out", each_frame<puzzle_build>,
+    {"puzzle_build", "the photo as a jigsaw with one piece lifted out", each_frame<puzzle_build>,
      &puzzle_sizes},
-    {"last_piece", "A jigsaw of the photo about to get its last piece", each_frame<last_piece>,
+    {"last_piece", "a jigsaw of the photo about to get its last piece", each_frame<last_piece>,
      &square_sizes},
-    {"wall_intervention", "The photo pasted six times across a wall", each_frame<wall_intervention>,
+    {"wall_intervention", "the photo pasted six times across a wall", each_frame<wall_intervention>,
      &square_sizes},
-    {"sunglasses_2", "The photo sharp in a pair of sunglasses and blurred around them",
+    {"sunglasses_2", "the photo sharp in a pair of sunglasses and blurred around them",
      each_frame<sunglasses_2>},
 };
 

@@ -104,6 +104,17 @@ void jigsaw_cuts(const Artboard& art, Rect cell, Rect area) {
   art.rim(pieces, 4, 0x504840, {.opacity = 0.75});
 }
 
+void table_around(const Artboard& art, const Outline& jigsaw) {
+  art.fill(Figure(grown(box(art.everything()), 8)).add(jigsaw), mottled(0x7a5434, 0xb08556, 900, 14));
+  art.rim(jigsaw, 8, 0x40301c);
+  art.open(jigsaw);
+}
+
+void jigsaw_gap(const Artboard& art, const Outline& piece) {
+  art.fill(piece, 0x5c4028);
+  art.close(piece);
+}
+
 void jigsaw_panel(const Artboard& art, const Outline& piece, int mask_number) {
   slab(art, moved(piece, {3, 9}), 0x8c7c64);
   art.fill(piece, snow);

@@ -31,6 +31,12 @@ void televisions(const Artboard& art, std::span<const Quad> screens);
 // The cuts of the jigsaw that has a piece with the body `cell`, as far as `area` reaches.
 void jigsaw_cuts(const Artboard& art, Rect cell, Rect area);
 
+// Paints a table over all but the jigsaw, and opens the template mask on that.
+void table_around(const Artboard& art, const Outline& jigsaw);
+
+// Where a piece is missing.
+void jigsaw_gap(const Artboard& art, const Outline& piece);
+
 // A piece of white card with a cut edge.
 void jigsaw_panel(const Artboard& art, const Outline& piece, int mask_number = 0);
 

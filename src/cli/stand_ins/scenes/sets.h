@@ -20,6 +20,11 @@ using Sets = std::span<const Set>;
 
 Sets stencil_sets();
 Sets glass_sets();
+Sets displaced_sets();
+Sets styled_sets();
+Sets overlay_sets();
+Sets framed_sets();
+Sets warped_sets();
 Sets window_sets();
 Sets sketch_window_sets();
 Sets stamp_sets();

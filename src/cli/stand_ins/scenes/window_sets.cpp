@@ -33,8 +33,7 @@ void puzzle_build(const Artboard& art) {
   constexpr Rect cell{449, 473, 227, 227};
   jigsaw_cuts(art, cell, art.everything());
   art.open_all();
-  art.fill(jigsaw_piece(cell), 0x5c4028);
-  art.close(jigsaw_piece(cell));
+  jigsaw_gap(art, jigsaw_piece(cell));
   jigsaw_panel(art, mapped(jigsaw_piece(cell), quads::puzzle_build.from, quads::puzzle_build.to));
 }
 
@@ -42,15 +41,10 @@ void puzzle_build(const Artboard& art) {
 void last_piece(const Artboard& art) {
   constexpr Rect cell{1141, 440, 330, 400};
   constexpr Hex card = 0xdcdcdc;
-  const Outline puzzle = box(quads::last_piece_puzzle);
   art.ground(card);
   jigsaw_cuts(art, cell, art.everything());
-  art.fill(Figure(grown(box(art.everything()), 8)).add(puzzle),
-           mottled(0x7a5434, 0xb08556, 900, 14));
-  art.rim(puzzle, 8, 0x40301c);
-  art.open(puzzle);
-  art.fill(jigsaw_piece(cell), 0x5c4028);
-  art.close(jigsaw_piece(cell));
+  table_around(art, box(quads::last_piece_puzzle));
+  jigsaw_gap(art, jigsaw_piece(cell));
 
   const Outline piece = mapped(jigsaw_piece(cell), quads::last_piece.from, quads::last_piece.to);
   slab(art, piece, card, 30);

@@ -1,0 +1,100 @@
+// Water, an arcade machine, a blackboard, television sets and jigsaw pieces.
+#include <utility>
+
+#include "cli/stand_ins/scenes/sets.h"
+#include "scenes/quads.h"
+
+namespace quorle::cli::sets {
+namespace {
+
+namespace quads = scenes::quads;
+
+void floating_underwater(const Artboard& art) {
+  art.ground(fade(0x58b8d0, 0x205888));
+  art.fill(box(Rect{-200, -200, 3280, 480}), mottled(0x58b8d8, 0xe8fcff, 200, 5), {.softness = 70});
+  for (const double x : {300, 900, 1500, 2100}) {
+    art.fill(Outline{{x, 0}, {x + 120, 0}, {x + 800, 1900}, {x + 400, 1900}}, snow,
+             {.opacity = 0.1, .softness = 40});
+  }
+  for (const int index : {1, 2, 3, 4, 5, 6}) {
+    const Point centre{400.0 + 70 * (index % 3), 1800.0 - 210 * index};
+    art.rim(disc(centre, 14 + 7 * index), 5, snow, {.opacity = 0.6});
+  }
+  art.open_all();
+}
+
+void arcade_console(const Artboard& art) {
+  const Outline screen = box(quads::arcade_console, 70);
+  lights_out_of_focus(art, 0x140c24, 0xc060f0);
+  slab(art, box(Quad{{270, 60}, {1650, 60}, {170, 1990}, {1750, 1990}}, 30), fade(0x3828a0, 0x201458));
+  art.fill(box(Rect{330, 110, 1260, 240}, 20), fade(0xffe060, 0xf06028));
+  art.letters("ARCADE", {960, 230}, 150, 0x501020);
+  art.fill(grown(screen, 60), 0x0c0c10);
+  art.fill(screen, glow(snow, 0xc0c8d0));
+  art.open(screen);
+  slab(art, box(Quad{{210, 1450}, {1710, 1450}, {90, 1780}, {1830, 1780}}, 30), fade(0x282830, 0x484858));
+  art.line(Outline{{520, 1640}, {520, 1500}}, 26, 0xb0b4b8);
+  slab(art, disc({520, 1480}, 70), glow(0xff6050, 0xa01010));
+  for (const auto& [x, colour] : {std::pair<double, Hex>{1100, 0x40c060}, {1300, 0xf0c030}, {1500, 0x3090f0}}) {
+    slab(art, oval({x, 1620}, {70, 46}), colour, 8);
+  }
+}
+
+void chalkboard(const Artboard& art) {
+  const Outline board = box(quads::chalkboard);
+  brick_wall(art, 0xc8c0b0, 0xe8e2d4, 0xb0a898);
+  art.fill(below(art, 1950), mottled(0x6c4c30, 0x98744c, 700, 12));
+  for (const Outline& leg : {Outline{{260, 1400}, {340, 1400}, {290, 2130}, {210, 2130}},
+                             Outline{{1522, 1400}, {1602, 1400}, {1652, 2130}, {1572, 2130}}}) {
+    slab(art, leg, 0x8c6034);
+  }
+  slab(art, grown(board, 64), mottled(0x94683c, 0xc09460, 400, 8));
+  art.fill(board, mottled(0x2c3c36, 0x485850, 260));
+  art.grain(16);
+  art.open(board);
+}
+
+// The sets are drawn in the order of the warps, so that each shows the screen that lies on top.
+void tvs_stack(const Artboard& art) {
+  art.ground(glow(0x686058, 0x181614));
+  art.fill(below(art, 1500), fade(0x38302a, 0x141210));
+  art.fill(Outline{{890, 330}, {1480, 760}, {1620, 1620}, {140, 1620}, {400, 660}}, 0x181614);
+  televisions(art, quads::tvs_stack);
+}
+
+void cross_puzzle(const Artboard& art) {
+  constexpr Rect middle{0.36, 0.36, 0.28, 0.28};
+  planks(art);
+  Figure cross;
+  for (const auto& [column, row] : {std::pair{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}}) {
+    cross.add(mapped(jigsaw_piece(middle, column, row), unit_square, quads::cross_puzzle));
+    shadow(art, cross.outlines.back());
+  }
+  art.fill(cross, snow);
+  art.rim(cross, 5, 0x706860);
+  art.open(cross);
+}
+
+void two_pieces(const Artboard& art) {
+  constexpr Rect left_half{0.13, 0.18, 0.37, 0.64};
+  planks(art);
+  for (const int index : {0, 1}) {
+    const Outline piece = jigsaw_piece(left_half, index, 0);
+    jigsaw_panel(art, mapped(piece, unit_square, quads::two_pieces[index]), index + 1);
+  }
+}
+
+constexpr Set sets[] = {
+    {"floating_underwater", floating_underwater},
+    {"arcade_console", arcade_console},
+    {"chalkboard", chalkboard},
+    {"tvs_stack", tvs_stack},
+    {"cross_puzzle", cross_puzzle},
+    {"two_pieces", two_pieces},
+};
+
+}  // namespace
+
+Sets warped_sets() { return sets; }
+
+}  // namespace quorle::cli::sets
