@@ -90,7 +90,8 @@ void paint_splash_reflection() {
   const Scene scene(splash_sizes);
   const Layer layer = bent_in_the_middle(scene, scene.size);
   host::blend(layer.canvas, layer.canvas, layer.canvas, BlendMode::overlay);
-  host::blend(scene.picture, flat_image(scene.size, colour(0)), scene.picture, BlendMode::hardlight);
+  host::blend(scene.picture, flat_image(scene.size, colour(0)), scene.picture,
+              BlendMode::hardlight);
   finish_on_tinted_template(scene, layer, BlendMode::overlay);
 }
 
@@ -131,11 +132,16 @@ void abstract_triangles() {
 constexpr Entry entries[] = {
     {"reflection", "the photo mirrored in rippling water", each_frame<reflection>, &square_sizes},
     {"ballon", "the photo printed on a balloon", each_frame<ballon>, &square_sizes},
-    {"shatter_spiral", "the photo broken into a spiral of shards", each_frame<shatter_spiral>, &spiral_sizes},
-    {"paint_splash_reflection", "the photo mirrored in a splash of paint", each_frame<paint_splash_reflection>, &splash_sizes},
-    {"cube_reflection", "the photo mirrored in a wall of cubes", each_frame<cube_reflection>, &cube_sizes},
-    {"cube_reflection_2", "the photo mirrored in one large cube", each_frame<cube_reflection_2>, &cube_2_sizes},
-    {"abstract_triangles", "the photo broken by facets of light and shade", each_frame<abstract_triangles>, &square_sizes},
+    {"shatter_spiral", "the photo broken into a spiral of shards", each_frame<shatter_spiral>,
+     &spiral_sizes},
+    {"paint_splash_reflection", "the photo mirrored in a splash of paint",
+     each_frame<paint_splash_reflection>, &splash_sizes},
+    {"cube_reflection", "the photo mirrored in a wall of cubes", each_frame<cube_reflection>,
+     &cube_sizes},
+    {"cube_reflection_2", "the photo mirrored in one large cube", each_frame<cube_reflection_2>,
+     &cube_2_sizes},
+    {"abstract_triangles", "the photo broken by facets of light and shade",
+     each_frame<abstract_triangles>, &square_sizes},
 };
 
 }  // namespace

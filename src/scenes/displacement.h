@@ -5,7 +5,8 @@
 
 namespace quorle::scenes {
 
-// The blurs, by class, of a map that follows the template broadly and of one that follows it closely.
+// The blurs, by class, of a map that follows the template broadly and of one that follows it
+// closely.
 inline constexpr PerResolution<double> broad_map_blur{7, 5, 3, 3};
 inline constexpr PerResolution<double> fine_map_blur{5, 4, 3, 3};
 

@@ -1,6 +1,6 @@
 // The photo printed, drawn or framed on an everyday thing.
-#include "filters/pencil.h"
 #include "filters/coarse_prints.h"
+#include "filters/pencil.h"
 #include "scenes/families.h"
 #include "scenes/looks.h"
 #include "scenes/window.h"
@@ -79,10 +79,13 @@ void film_strip() {
   const Image window = cut_window(scene, scene.photo, middle_frame.size());
   host::resize(window, window, scene.scaled(middle_frame.size()));
   const Image canvas = paste(scene, {window}, corner_at(scene.scaled(middle_frame.origin())),
-                             Unmasked::no_alpha, no_shift).canvas;
+                             Unmasked::no_alpha, no_shift)
+                           .canvas;
   // The neighbouring frames show the window's far ends.
-  host::copyTo(canvas, canvas, scene.scaled(Rect{1800, 298, 494, 1298}), scene.scaled(Point{0, 298}));
-  host::copyTo(canvas, canvas, scene.scaled(Rect{608, 298, 494, 1298}), scene.scaled(Point{2407, 298}));
+  host::copyTo(canvas, canvas, scene.scaled(Rect{1800, 298, 494, 1298}),
+               scene.scaled(Point{0, 298}));
+  host::copyTo(canvas, canvas, scene.scaled(Rect{608, 298, 494, 1298}),
+               scene.scaled(Point{2407, 298}));
   scene.finish({canvas}, BlendMode::grain_merge);
   const Stage stage(0.10);
   blur_outside_oval(scene, canvas, stage);
@@ -96,7 +99,8 @@ constexpr SizeTable puzzle_sizes{{2544, 1920}, {1357, 1024}, {928, 700}, {464, 3
 void puzzle_build_2() {
   const Scene scene(puzzle_sizes);
   const Subject subject{scene.photo};
-  resize_subject(subject, setup_resize(scene.scaled_square(1315), 1, subject.size(), Fit::shorter_side));
+  resize_subject(subject,
+                 setup_resize(scene.scaled_square(1315), 1, subject.size(), Fit::shorter_side));
   const Layer layer = paste(scene, subject, standing_on(scene.scaled(Point{1300, 1363})));
   for (const quads::LoosePiece& piece : quads::puzzle_build_2) {
     move_piece(scene, layer.canvas, layer.canvas, piece);
@@ -129,7 +133,8 @@ void dices() {
                photo.height < photo.width ? Size{height * photo.width / photo.height, height}
                                           : Size{width, width * photo.height / photo.width});
   scene.stage.next(0.30);
-  const Image canvas = paste(scene, {scene.photo}, corner_at(scene.scaled(Point{1028, 918}))).canvas;
+  const Image canvas =
+      paste(scene, {scene.photo}, corner_at(scene.scaled(Point{1028, 918}))).canvas;
   scene.stage.next(0.20);
   const SecondFace face = scene.pick(second_faces);
   host::copyTo(canvas, canvas, face.from, face.to);
@@ -142,11 +147,15 @@ void dices() {
 }
 
 constexpr Entry entries[] = {
-    {"newspaper_ad", "the photo as a halftone advertisement in a newspaper", each_frame<newspaper_ad>, &advert_sizes},
-    {"hands_draw", "the photo as a pencil drawing in the making", each_frame<hands_draw>, &wide_sizes},
-    {"road_sign_2", "the subject in two colours on a road sign", each_frame<road_sign_2>, &sign_sizes},
+    {"newspaper_ad", "the photo as a halftone advertisement in a newspaper",
+     each_frame<newspaper_ad>, &advert_sizes},
+    {"hands_draw", "the photo as a pencil drawing in the making", each_frame<hands_draw>,
+     &wide_sizes},
+    {"road_sign_2", "the subject in two colours on a road sign", each_frame<road_sign_2>,
+     &sign_sizes},
     {"film_strip", "the photo as frames of a strip of film", each_frame<film_strip>, &film_sizes},
-    {"puzzle_build_2", "a jigsaw of the photo on a table, two pieces still loose", each_frame<puzzle_build_2>, &puzzle_sizes},
+    {"puzzle_build_2", "a jigsaw of the photo on a table, two pieces still loose",
+     each_frame<puzzle_build_2>, &puzzle_sizes},
     {"dices", "the photo on the faces of two dice", each_frame<dices>, &dice_sizes},
 };
 

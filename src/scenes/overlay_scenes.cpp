@@ -70,8 +70,9 @@ void pants_label() {
   fit_subject(subject, scene.scaled_square(portrait ? 882 : 1440));
   const Layer layer = paste(scene, subject, centred_on(scene.scaled(Point{822, 835})));
   const Image label = host::clone_image(scene.picture);
-  host::draw_contours(layer.canvas, label,
-                      {.level = 255 - number("thresh"), .thickness = number("thickness"), .colour = colour(0)});
+  host::draw_contours(
+      layer.canvas, label,
+      {.level = 255 - number("thresh"), .thickness = number("thickness"), .colour = colour(0)});
   scene.template_mask_step(label);
   scene.store(label);
 }
@@ -85,7 +86,8 @@ void ice_cube() {
   fit_subject(subject, {side, side});
   // Over 1920 on purpose, though this template is 1740 high.
   const Point centre{scene.centre().x, 830 * scene.size.height / 1920};
-  const auto [canvas, alpha] = paste(scene, subject, centred_on(centre), Unmasked::thresholded_canvas);
+  const auto [canvas, alpha] =
+      paste(scene, subject, centred_on(centre), Unmasked::thresholded_canvas);
 
   const Image ice = scene.load("iceCubeMask");
   colour_layer(ice, colour(0), BlendMode::overlay);
@@ -114,7 +116,8 @@ void card() {
   const Scene scene(wide_sizes);
   const Subject subject = cut_out(scene, {.always = true, .crop_stage = true});
   fit_subject(subject, scene.scaled_square(1430));
-  const Anchor anchor{.on_canvas = {scene.centre().x, scene.down(1429)}, .of_photo = {0.5, 7.0 / 8}};
+  const Anchor anchor{.on_canvas = {scene.centre().x, scene.down(1429)},
+                      .of_photo = {0.5, 7.0 / 8}};
   const Layer layer = paste(scene, subject, anchor);
   const Image beyond_band = draw_border_band(layer);
   host::blend_mask(layer.canvas, scene.picture, beyond_band, layer.canvas);
@@ -128,7 +131,8 @@ void show_out_of_focus(const Scene& scene) {
   const Image blurred = host::clone_image(scene.photo);
   const Size photo = host::size_of(blurred);
   host::blur(blurred, blurred, scene.across(7));
-  host::resize(blurred, blurred, {scene.size.height * photo.width / photo.height, scene.size.height});
+  host::resize(blurred, blurred,
+               {scene.size.height * photo.width / photo.height, scene.size.height});
   const Image view = scene.new_canvas();
   host::copyTo(blurred, view, rect_of(host::size_of(blurred)), {0, 0});
   scene.mode_blend(view, BlendMode::multiply);
@@ -151,11 +155,15 @@ constexpr Entry entries[] = {
     {"tattoo_1", "the subject tattooed on an arm", each_frame<tattoo_1>, &tattoo_1_sizes},
     {"tattoo_2", "the subject tattooed between the shoulders", each_frame<tattoo_2>, &square_sizes},
     {"suit_up", "the subject inside a suit", each_frame<suit_up>, &suit_sizes},
-    {"pants_label", "the photo's contours burnt into the label of a pair of jeans", each_frame<pants_label>, &square_sizes},
+    {"pants_label", "the photo's contours burnt into the label of a pair of jeans",
+     each_frame<pants_label>, &square_sizes},
     {"ice_cube", "the subject frozen in a tinted ice cube", each_frame<ice_cube>, &ice_cube_sizes},
-    {"ice_cube_2", "the subject in clear ice, under a coloured light", each_frame<ice_cube_2>, &square_sizes},
-    {"card", "the subject with a coloured border, on a trading card", each_frame<card>, &wide_sizes},
-    {"lens", "the subject sharp in a lens, the photo blurred around it", each_frame<lens>, &wide_sizes},
+    {"ice_cube_2", "the subject in clear ice, under a coloured light", each_frame<ice_cube_2>,
+     &square_sizes},
+    {"card", "the subject with a coloured border, on a trading card", each_frame<card>,
+     &wide_sizes},
+    {"lens", "the subject sharp in a lens, the photo blurred around it", each_frame<lens>,
+     &wide_sizes},
 };
 
 }  // namespace

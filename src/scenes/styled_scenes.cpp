@@ -1,7 +1,7 @@
 // The subject redrawn for its setting: in neon, as an engraving, as a sketch, as a print on cloth.
 #include "filters/line_sketch.h"
-#include "host/flat_colour.h"
 #include "host/edges.h"
+#include "host/flat_colour.h"
 #include "host/print.h"
 #include "scenes/families.h"
 #include "scenes/looks.h"
@@ -43,8 +43,9 @@ void engrave_on_banknote_paper(Image canvas) {
   const Image tones = host::clone_image(canvas);
   host::cartoonize(canvas, canvas, 20, 10);
   host::blend(tones, canvas, canvas, BlendMode::multiply);
-  host::color_stomp(host::clone_image(canvas), canvas,
-                    {.colour = grey(128), .length1 = 12, .length2 = 5, .angle = 30, .displacev = 25});
+  host::color_stomp(
+      host::clone_image(canvas), canvas,
+      {.colour = grey(128), .length1 = 12, .length2 = 5, .angle = 30, .displacev = 25});
   host::blend(tones, canvas, canvas, BlendMode::multiply);
   host::blend(canvas, flat_image(host::size_of(canvas), paper), canvas, BlendMode::multiply);
 }
@@ -118,10 +119,12 @@ void t_shirt() {
 }
 
 constexpr Entry entries[] = {
-    {"neon_frame", "the photo's outlines as neon tubes in a frame", each_frame<neon_frame>, &neon_sizes},
+    {"neon_frame", "the photo's outlines as neon tubes in a frame", each_frame<neon_frame>,
+     &neon_sizes},
     {"dollar", "the subject engraved on a banknote", each_frame<dollar>, &dollar_sizes},
     {"sketchbook", "the subject drawn in a sketchbook", each_frame<sketchbook>, &sketchbook_sizes},
-    {"sketch_lost", "a sketch of the subject on a lost-and-found poster", each_frame<sketch_lost>, &square_sizes},
+    {"sketch_lost", "a sketch of the subject on a lost-and-found poster", each_frame<sketch_lost>,
+     &square_sizes},
     {"t_shirt", "the subject printed on a dark shirt", each_frame<t_shirt>, &shirt_sizes},
 };
 

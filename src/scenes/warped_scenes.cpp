@@ -7,8 +7,8 @@
 namespace quorle::scenes {
 namespace {
 
-// For the scenes without a window: `zoom` widens the quad by that many percent, and the user's shift
-// moves it. The image is released.
+// For the scenes without a window: `zoom` widens the quad by that many percent, and the user's
+// shift moves it. The image is released.
 Image warp_whole(const Scene& scene, Image image, const Quad& quad, Image canvas) {
   auto_perspective(image, canvas, scene.resolution, quad, number("zoom"), user_shift());
   host::del_image(image);
@@ -97,12 +97,17 @@ void two_pieces() {
 }
 
 constexpr Entry entries[] = {
-    {"floating_underwater", "the subject with a coloured rim, adrift under water", each_frame<floating_underwater>, &wide_sizes},
-    {"arcade_console", "the photo as pixel art on an arcade machine", each_frame<arcade_console>, &square_sizes},
+    {"floating_underwater", "the subject with a coloured rim, adrift under water",
+     each_frame<floating_underwater>, &wide_sizes},
+    {"arcade_console", "the photo as pixel art on an arcade machine", each_frame<arcade_console>,
+     &square_sizes},
     {"chalkboard", "the photo in chalk on a blackboard", each_frame<chalkboard>, &chalkboard_sizes},
-    {"tvs_stack", "the photo on a pile of fifteen television sets", each_frame<tvs_stack>, &square_sizes},
-    {"cross_puzzle", "the photo on jigsaw pieces laid in a cross", each_frame<cross_puzzle>, &square_sizes},
-    {"two_pieces", "the photo on two loose jigsaw pieces", each_frame<two_pieces>, &two_pieces_sizes},
+    {"tvs_stack", "the photo on a pile of fifteen television sets", each_frame<tvs_stack>,
+     &square_sizes},
+    {"cross_puzzle", "the photo on jigsaw pieces laid in a cross", each_frame<cross_puzzle>,
+     &square_sizes},
+    {"two_pieces", "the photo on two loose jigsaw pieces", each_frame<two_pieces>,
+     &two_pieces_sizes},
 };
 
 }  // namespace

@@ -35,7 +35,8 @@ void ballon(const Artboard& art) {
   art.ground(jet);
   art.line(Outline{{960, 1800}, {945, 1870}, {965, 1930}}, 6, 0xb0b0b0);
   art.fill(Outline{{960, 1730}, {1010, 1830}, {910, 1830}}, 0xa0a0a0);
-  art.fill(rounded({{250, 335}, {1670, 335}, {1670, 1500}, {960, 1900}, {250, 1500}}, 900), glow(0xe0e0e0, 0x888888));
+  art.fill(rounded({{250, 335}, {1670, 335}, {1670, 1500}, {960, 1900}, {250, 1500}}, 900),
+           glow(0xe0e0e0, 0x888888));
   art.line(arc({960, 1030}, 570, 0.56, 0.66), 60, snow, {.opacity = 0.9, .softness = 16});
 }
 
@@ -76,14 +77,16 @@ void cube_reflection(const Artboard& art) {
   for (int row = 0; row < 7; ++row) {
     for (int column = 0; column < 6; ++column) {
       cube(art, {(column + row % 2 / 2.0) * pitch, row * 1.5 * edge}, edge,
-           {some_grey(160, 8, column, row), some_grey(128, 8, row, column), some_grey(98, 8, column, -row)});
+           {some_grey(160, 8, column, row), some_grey(128, 8, row, column),
+            some_grey(98, 8, column, -row)});
     }
   }
 }
 
 void cube_reflection_2(const Artboard& art) {
   art.fill(oval({960, 1800}, {700, 110}), jet, {.opacity = 0.08, .softness = 40});
-  cube(art, {960, 1000}, 890, {fade(0xb4b4b4, 0x909090), sweep(0x707070, 0x888888), sweep(0x686868, 0x505050)});
+  cube(art, {960, 1000}, 890,
+       {fade(0xb4b4b4, 0x909090), sweep(0x707070, 0x888888), sweep(0x686868, 0x505050)});
 }
 
 void abstract_triangles(const Artboard& art) {

@@ -47,7 +47,8 @@ void film_strip(const Artboard& art) {
   for (double x = 40; x < 2904; x += 200) {
     for (const double y : {120, 1654}) art.fill(box(Rect{x, y, 100, 120}, 20), 0xf0dcb8);
   }
-  for (const Rect frame : {Rect{-40, 302, 530, 1290}, {612, 302, 1677, 1290}, {2411, 302, 486, 1290}}) {
+  for (const Rect frame :
+       {Rect{-40, 302, 530, 1290}, {612, 302, 1677, 1290}, {2411, 302, 486, 1290}}) {
     art.fill(box(frame, 30), glow(0x8c8478, 0x706458));
     art.open(box(frame, 30));
   }
@@ -82,7 +83,8 @@ void dices(const Artboard& art) {
   art.grain(10);
   constexpr Quad tumbled{{260, 330}, {660, 210}, {380, 730}, {780, 610}};
   slab(art, box(tumbled, 70), fade(snow, 0xc8c4bc), 26);
-  for (const Point pip : {Point{0.25, 0.25}, {0.75, 0.25}, {0.5, 0.5}, {0.25, 0.75}, {0.75, 0.75}}) {
+  for (const Point pip :
+       {Point{0.25, 0.25}, {0.75, 0.25}, {0.5, 0.5}, {0.25, 0.75}, {0.75, 0.75}}) {
     art.fill(mapped(disc(pip, 0.09), unit_square, tumbled), 0x181818);
   }
   die(art, {1030, 920, 946, 946});
@@ -90,8 +92,9 @@ void dices(const Artboard& art) {
 }
 
 constexpr Set sets[] = {
-    {"newspaper_ad", newspaper_ad},     {"hands_draw", hands_draw}, {"road_sign_2", road_sign_2},
-    {"film_strip", film_strip}, {"puzzle_build_2", puzzle_build_2}, {"dices", dices},
+    {"newspaper_ad", newspaper_ad},     {"hands_draw", hands_draw},
+    {"road_sign_2", road_sign_2},       {"film_strip", film_strip},
+    {"puzzle_build_2", puzzle_build_2}, {"dices", dices},
 };
 
 }  // namespace

@@ -14,16 +14,30 @@ void skin(const Artboard& art, const Outline& body) {
 }
 
 void tattoo_1(const Artboard& art) {
-  skin(art, rounded({{380, -600}, {1600, -600}, {1720, 1200}, {1380, 2500}, {1420, 3400},
-                     {560, 3400}, {560, 2500}, {220, 1200}}, 900));
+  skin(art, rounded({{380, -600},
+                     {1600, -600},
+                     {1720, 1200},
+                     {1380, 2500},
+                     {1420, 3400},
+                     {560, 3400},
+                     {560, 2500},
+                     {220, 1200}},
+                    900));
   const Outline sleeve = rounded({{200, -200}, {1780, -200}, {1740, 480}, {230, 400}}, 60);
   slab(art, sleeve, sweep(0xf0f0ec, 0xb8bcc0), 24);
   art.close(sleeve);
 }
 
 void tattoo_2(const Artboard& art) {
-  skin(art, rounded({{720, -300}, {1200, -300}, {1190, 480}, {1860, 720}, {1900, 2300},
-                     {20, 2300}, {60, 720}, {730, 480}}, 280));
+  skin(art, rounded({{720, -300},
+                     {1200, -300},
+                     {1190, 480},
+                     {1860, 720},
+                     {1900, 2300},
+                     {20, 2300},
+                     {60, 720},
+                     {730, 480}},
+                    280));
   slab(art, oval({960, -60}, {400, 330}), mottled(0x20140c, 0x50341c, 40, 0.1F), 24);
 }
 
@@ -104,9 +118,10 @@ void lens(const Artboard& art) {
 }
 
 constexpr Set sets[] = {
-    {"tattoo_1", tattoo_1},       {"tattoo_2", tattoo_2}, {"suit_up", suit_up},
-    {"pants_label", pants_label}, {"ice_cube", ice_cube}, {"ice_cube_2", ice_cube_2},
-    {"card", card},               {"lens", lens},
+    {"tattoo_1", tattoo_1}, {"tattoo_2", tattoo_2},
+    {"suit_up", suit_up},   {"pants_label", pants_label},
+    {"ice_cube", ice_cube}, {"ice_cube_2", ice_cube_2},
+    {"card", card},         {"lens", lens},
 };
 
 }  // namespace

@@ -105,7 +105,8 @@ void jigsaw_cuts(const Artboard& art, Rect cell, Rect area) {
 }
 
 void table_around(const Artboard& art, const Outline& jigsaw) {
-  art.fill(Figure(grown(box(art.everything()), 8)).add(jigsaw), mottled(0x7a5434, 0xb08556, 900, 14));
+  art.fill(Figure(grown(box(art.everything()), 8)).add(jigsaw),
+           mottled(0x7a5434, 0xb08556, 900, 14));
   art.rim(jigsaw, 8, 0x40301c);
   art.open(jigsaw);
 }

@@ -9,17 +9,17 @@ namespace {
 
 const sets::Set& set_of(std::string_view scene) {
   const sets::Sets all[] = {
-      sets::stencil_sets(),  //
-      sets::glass_sets(),  //
-      sets::displaced_sets(),  //
-      sets::styled_sets(),  //
-      sets::overlay_sets(),  //
-      sets::framed_sets(),  //
-      sets::warped_sets(),  //
-      sets::window_sets(),  //
+      sets::stencil_sets(),        //
+      sets::glass_sets(),          //
+      sets::displaced_sets(),      //
+      sets::styled_sets(),         //
+      sets::overlay_sets(),        //
+      sets::framed_sets(),         //
+      sets::warped_sets(),         //
+      sets::window_sets(),         //
       sets::sketch_window_sets(),  //
-      sets::stamp_sets(),  //
-      sets::layered_sets(),  //
+      sets::stamp_sets(),          //
+      sets::layered_sets(),        //
   };
   for (const sets::Sets family : all) {
     for (const sets::Set& set : family) {

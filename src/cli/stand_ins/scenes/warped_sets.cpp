@@ -26,16 +26,19 @@ void floating_underwater(const Artboard& art) {
 void arcade_console(const Artboard& art) {
   const Outline screen = box(quads::arcade_console, 70);
   lights_out_of_focus(art, 0x140c24, 0xc060f0);
-  slab(art, box(Quad{{270, 60}, {1650, 60}, {170, 1990}, {1750, 1990}}, 30), fade(0x3828a0, 0x201458));
+  slab(art, box(Quad{{270, 60}, {1650, 60}, {170, 1990}, {1750, 1990}}, 30),
+       fade(0x3828a0, 0x201458));
   art.fill(box(Rect{330, 110, 1260, 240}, 20), fade(0xffe060, 0xf06028));
   art.letters("ARCADE", {960, 230}, 150, 0x501020);
   art.fill(grown(screen, 60), 0x0c0c10);
   art.fill(screen, glow(snow, 0xc0c8d0));
   art.open(screen);
-  slab(art, box(Quad{{210, 1450}, {1710, 1450}, {90, 1780}, {1830, 1780}}, 30), fade(0x282830, 0x484858));
+  slab(art, box(Quad{{210, 1450}, {1710, 1450}, {90, 1780}, {1830, 1780}}, 30),
+       fade(0x282830, 0x484858));
   art.line(Outline{{520, 1640}, {520, 1500}}, 26, 0xb0b4b8);
   slab(art, disc({520, 1480}, 70), glow(0xff6050, 0xa01010));
-  for (const auto& [x, colour] : {std::pair<double, Hex>{1100, 0x40c060}, {1300, 0xf0c030}, {1500, 0x3090f0}}) {
+  for (const auto& [x, colour] :
+       {std::pair<double, Hex>{1100, 0x40c060}, {1300, 0xf0c030}, {1500, 0x3090f0}}) {
     slab(art, oval({x, 1620}, {70, 46}), colour, 8);
   }
 }
