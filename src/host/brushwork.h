@@ -1,6 +1,7 @@
 // Repainting a picture with the marks of pens and brushes.
 //
-// A *unit* is a pixel of a picture of about 1000 x 640, and grows with the picture.
+// A *unit* is a pixel of a picture of about 1000 x 640; it is 0.7 pixels on 512 x 512 and 3.2 on
+// 4000 x 3000.
 #pragma once
 
 #include <array>
@@ -51,7 +52,8 @@ struct StrokePainting {
 };
 
 // Draws coarse and then fine brush strokes along the source's edges, wherever the canvas still
-// differs from the source (Hertzmann 1998).
+// differs from the source (Hertzmann 1998). The canvas, which must have the source's size, shows its
+// weave through the paint and stays bare at its ragged edges. It ends as 8-bit colour.
 void sbr(Image source, Image canvas, const StrokePainting& painting);
 
 // Draws cross-hatching with the shape of `sprite`: one direction where the source is darker than
@@ -80,7 +82,7 @@ enum class OrientType {
 
 struct Dabs {
   Brush preset;
-  double size;     // the length of the largest dabs in pixels, 6 to 100
+  double size;     // the length of the largest dabs in units, 8 to 100
   double density;  // how thickly they lie: at 1 they just meet, at 50 they pile up
   std::optional<OrientType> orienttype;  // flowing when absent
 };

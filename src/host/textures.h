@@ -20,7 +20,7 @@ struct Patchwork {
 };
 
 // Draws a collage of the source made of its own patches: each is cut from another place, the one
-// that fits best of those tried, and brought to the colour of its own.
+// that fits best of those tried, and brought to the colour of its own. What has no likeness stays.
 void txt_synth(Image source, Image destination, Patchwork patchwork);
 
 // Draws the dark marks of `texture`, repeated to cover the source, in a deep shade of the source's

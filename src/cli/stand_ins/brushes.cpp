@@ -5,6 +5,7 @@
 
 #include "cli/stand_ins/painters.h"
 #include "cli/stand_ins/shading.h"
+#include "opencv_host/analysis/thumbnail.h"
 #include "opencv_host/drawing/marks.h"
 #include "opencv_host/smooth/gaussian.h"
 
@@ -31,7 +32,7 @@ cv::Mat pencil_hatch(const Commission&) {
   for (const host::Path& line :
        {host::Path{{16, 9}, {80, 6}, {150, 8}}, host::Path{{3, 21}, {84, 18}, {172, 21}},
         host::Path{{26, 33}, {96, 31}, {164, 34}}}) {
-    marks.tapered_line(host::evenly_spaced(host::curve_through(line), 6), 4.5F, {rgb(30, 30, 30)});
+    marks.tapered_line(host::evenly_spaced(host::curve_through(line), 6), 3.8F, {rgb(30, 30, 30)});
   }
   cv::Mat hatch = cv::Mat::zeros(40, 176, CV_8UC4);
   marks.draw_on(hatch);
@@ -40,7 +41,7 @@ cv::Mat pencil_hatch(const Commission&) {
 
 // A table that leaves a light smudge of the tones for pencil lines to go over.
 cv::Mat smudge_table(const Commission&) {
-  return shaded({256, 1}, [](float x, float) { return 112 + 130 * smooth_step(-50, 215, x); });
+  return shaded({256, 1}, [](float x, float) { return 70 + 174 * smooth_step(-70, 180, x); });
 }
 
 // The tooth of paper, as a little light to add.
@@ -51,18 +52,20 @@ cv::Mat paper_tooth(const Commission&) {
 // Winding dark lines of even width and spacing, like brain coral: noise, from which a few rounds of
 // short-range growth and long-range inhibition leave one wavelength. They meet the edges squarely,
 // so mirrored copies join.
-cv::Mat coral(const Commission&) {
+cv::Mat coral(const Commission& commission) {
   constexpr int rounds = 9;
+  // Finer on a small photo, so that its features are not lost between two lines.
+  const double grain = 0.45 + 0.5 * host::picture_scale(commission.photo().size());
   cv::Mat field;
   shaded({384, 384}, [](float x, float y) {
     return 255 * host::unit_noise(cvRound(x), cvRound(y), 33);
   }).convertTo(field, CV_32F);
   for (int round = 0; round < rounds; ++round) {
-    const cv::Mat grown = (host::gaussian(field, 0.9) - host::gaussian(field, 1.5)) * 6;
+    const cv::Mat grown = (host::gaussian(field, 0.9 * grain) - host::gaussian(field, 1.5 * grain)) * 6;
     field = cv::max(cv::min(grown, 100), -100);
   }
   cv::Mat picture;
-  host::gaussian(field, 0.6).convertTo(picture, CV_8U, 1.27, 128);
+  host::gaussian(field, 0.6 * grain).convertTo(picture, CV_8U, 1.27, 128);
   return picture;
 }
 

@@ -7,10 +7,10 @@
 
 namespace quorle::host {
 
-// The size of a picture against one of about 1000 x 640, by area: the unit of the marks whose size
-// no argument sets. It is at least a half.
+// The unit of the marks drawn on a picture, in pixels: 1 on about 1000 x 640, and at least a half.
+// It grows more slowly than the picture's sides, so that a large picture keeps more of its detail.
 inline float picture_scale(cv::Size size) {
-  return std::max(0.5F, std::sqrt(static_cast<float>(size.area())) / 800);
+  return std::max(0.5F, std::pow(static_cast<float>(size.area()) / 640000, 0.4F));
 }
 
 inline float luma_of(cv::Vec3f colour) {

@@ -13,7 +13,8 @@ namespace {
 
 // In units: enough to calm a photo's grain, and little enough to keep an eye's pupil.
 constexpr float smoothing = 1.7F;
-constexpr double thickest = 250;
+// In units. By then the lines have long run together.
+constexpr double thickest = 100;
 
 // A bright colour whose hue is `turn` of the way round the colour circle.
 cv::Vec3f bright_colour(float turn) {
@@ -31,7 +32,7 @@ ContourSheet::ContourSheet(const Call& call, Image source, ContourPen pen)
       grey_(gaussian(as_floats(as_grey(photo_.pixels())), smoothing * scale() / photo_.cell())),
       // Half a level up, a flat area at the level itself counts as dark instead of as a maze.
       level_(static_cast<float>(call.clamped("the level", pen.level, -1, 256)) + 0.5F),
-      thickness_(static_cast<float>(call.clamped("the thickness", pen.thickness, 0, thickest))),
+      thickness_(static_cast<float>(call.clamped("the thickness", pen.thickness, 0, thickest * scale()))),
       colour_(colour_of(call.scalar(pen.colour))),
       mode_(pen.mode) {}
 
@@ -44,9 +45,21 @@ std::vector<Path> ContourSheet::contours(float level, float shortest) const {
   for (Path& path : paths) {
     for (cv::Point2f& point : path) point = photo_.to_picture(point);
   }
-  std::erase_if(paths, [&](const Path& path) { return length_of(path) < shortest; });
+  std::erase_if(paths, [&](const Path& path) { return length_of(path) < shortest || is_texture(path); });
   std::ranges::stable_sort(paths, std::greater(), &Path::size);
   return paths;
+}
+
+// A small loop with gentle slopes is grain or fur; one with steep slopes may be an eye.
+bool ContourSheet::is_texture(PathView contour) const {
+  constexpr float least_of_a_form = 330;
+  float sum = 0;
+  for (std::size_t i = 1; i < contour.size() && sum < least_of_a_form; ++i) {
+    const float slope = slope_at(contour[i]);
+    sum += std::max(slope, slope * slope / 5) * length_of(contour[i] - contour[i - 1]) / scale();
+  }
+  const bool closed = contour.front() == contour.back();
+  return closed && sum < least_of_a_form;
 }
 
 float ContourSheet::slope_at(cv::Point2f at) const {

@@ -20,6 +20,7 @@ class ContourSheet {
   float level() const { return level_; }
   float thickness() const { return thickness_; }
   bool pen_is_dark() const;
+  bool pen_takes_photo_colour() const { return mode_ == PenMode::photo_colour; }
 
   // The contours at a level that are at least `shortest` pixels long, the longest first.
   std::vector<Path> contours(float level, float shortest) const;
@@ -40,6 +41,8 @@ class ContourSheet {
   cv::Size2f sprite_size(const Sprite& sprite) const;
 
  private:
+  bool is_texture(PathView contour) const;
+
   Thumbnail photo_;
   cv::Mat1f grey_;
   float level_;

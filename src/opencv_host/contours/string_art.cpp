@@ -16,6 +16,8 @@ constexpr float tone_cell = 4;
 
 constexpr int candidates = 14;
 constexpr double most_threads_per_pin = 40;
+// Bounds the work on a picture that is all contours.
+constexpr std::size_t most_threads = 100000;
 
 struct Thread {
   cv::Point2f from;
@@ -34,7 +36,7 @@ class WantedTone {
     wanted_.forEach([&](float& wanted, const int* at) {
       const cv::Point2f centre = (cv::Point2f(cv::Point(at[1], at[0])) + half) * cell_;
       const float depth = side * (sheet.tone_at(centre) - sheet.level()) / span;
-      wanted = depth > 0 ? 0.7F + 5 * depth : -2 + 24 * depth;
+      wanted = depth > 0 ? 0.8F + 6 * std::min(1.3F * depth, 1.0F) : -2 + 24 * depth;
     });
   }
 
@@ -98,7 +100,7 @@ Board set_pins(const ContourSheet& sheet, const WantedTone& tone, float pitch, f
   for (const cv::Point2f pin : evenly_spaced(edge, 1.5F * pitch)) {
     add_where_wanted({std::clamp(pin.x, 0.0F, last.x), std::clamp(pin.y, 0.0F, last.y)});
   }
-  const float apart = 0.45F * longest_thread * sheet.scale();
+  const float apart = 0.24F * longest_thread * sheet.scale();
   for (int row = 0; static_cast<float>(row + 1) * apart < last.y; ++row) {
     for (int column = 0; static_cast<float>(column + 1) * apart < last.x; ++column) {
       const cv::Point2f within(unit_noise(column, row, 1), unit_noise(column, row, 2));
@@ -131,10 +133,14 @@ std::vector<Path> partners_of(Path pins, float reach, int count) {
 }
 
 std::vector<Thread> wind_threads(const Board& board, WantedTone tone, float reach, int rounds) {
+  rounds = std::min(rounds, static_cast<int>(most_threads / (board.pins.size() + 1)) + 1);
   std::vector<Thread> threads;
+  // A pin that has twice found nothing worth a thread is done.
+  std::vector<int> misses(board.pins.size());
   const std::vector<Path> partners = partners_of(board.pins, reach, rounds * candidates);
   for (int round = 0; round < rounds; ++round) {
     for (std::size_t i = 0; i < board.pins.size(); ++i) {
+      if (misses[i] == 2) continue;
       Thread best;
       float best_worth = 0;
       for (std::size_t k = round; k < partners[i].size(); k += rounds) {
@@ -144,7 +150,10 @@ std::vector<Thread> wind_threads(const Board& board, WantedTone tone, float reac
         best = thread;
         best_worth = worth;
       }
-      if (best_worth <= 0) continue;
+      if (best_worth <= 0) {
+ ++misses[i];
+ continue;
+ }
       tone.supply(best);
       threads.push_back(best);
     }
@@ -176,6 +185,9 @@ void draw_contours_string(Image source, Image destination, Image pin, ContourPen
   const float width = 0.6F * sheet.thickness();
   draw_in_order(canvas, wound.size(), [&](std::size_t i, Marks& marks) {
     const auto [from, to] = wound[i];
+    if (sheet.pen_takes_photo_colour()) {
+      return sheet.add_line(marks, evenly_spaced(Path{from, to}, 2 * sheet.scale()), width, 0);
+    }
     // Neighbouring threads come off one spool, and each catches the light in its own way.
     const cv::Point2f middle = (from + to) / 2;
     const cv::Vec3f colour = sheet.colour_at(middle, key_of(from / (0.7F * reach)));

@@ -44,7 +44,7 @@ Paint bristle(Place p) {
       -0.93F + 0.25F * std::pow(std::abs(p.across), 3.0F) + 0.04F * p.noise(0, 9, 1);
   const float end = 0.74F + 0.26F * p.noise(0, 13, 2) - 0.3F * p.across * p.across;
   const float half_width = 0.8F - 0.06F * p.along + 0.06F * p.noise(7, 2, 3);
-  return {14 * p.noise(1.5F, 11, 4) + 8 * p.noise(3, 26, 5) - 7 * p.across,
+  return {17 * p.noise(1.5F, 9, 4) + 9 * p.noise(3, 22, 5) - 9 * p.across,
           ramp(p.along - start, 0.04F) * ramp(end - p.along, 0.16F) *
               ramp(half_width - std::abs(p.across), 0.08F)};
 }
@@ -76,7 +76,7 @@ cv::Mat brush_stroke(Brush brush, std::uint32_t variant) {
     int height;
   };
   constexpr int length = 128;
-  constexpr Kind kinds[] = {{dab, 60}, {bristle, 44}, {knife, 64}, {chalk, 30}};
+  constexpr Kind kinds[] = {{dab, 72}, {bristle, 44}, {knife, 64}, {chalk, 30}};
   const auto [paint, height] = kinds[static_cast<int>(brush)];
   cv::Mat4b stroke(height, length);
   for_each_row(height, [&](int y) {

@@ -14,8 +14,8 @@ struct Hatch {
 constexpr Hatch hatches[] = {{-0.85F, 1}, {0.6F, 0.62F}, {-1.35F, 0.38F}, {-0.15F, 0.2F}};
 
 // In units.
-constexpr float hatch_length = 44;
-constexpr float hatch_width = 10;
+constexpr float hatch_length = 60;
+constexpr float hatch_width = 13;
 constexpr float outline_length = 20;
 constexpr float outline_width = 3;
 
@@ -33,7 +33,7 @@ class Pencil {
 
   void hatch(cv::Mat& layer, Hatch hatch, float level, std::uint32_t seed_of_layer) const {
     const float limit = level * hatch.from;
-    const Scatter seeds(tones_.picture_size(), 11 * scale_ * spread_, seed_of_layer);
+    const Scatter seeds(tones_.picture_size(), 16 * scale_ * spread_, seed_of_layer);
     draw_in_order(layer, seeds.size(), [&](std::size_t i, Marks& marks) {
       const Seed seed = seeds[i];
       const float depth = limit - tones_.tone_at(seed.at);
@@ -44,14 +44,14 @@ class Pencil {
       const float behind = dark_share(seed.at, -reach, limit);
       const float kept = (ahead + behind) / 2;
       const cv::Size2f size(hatch_length * kept, hatch_width * std::min(0.3F + kept, 1.0F));
-      const float weight = std::min(0.25F + depth / 90, 0.85F) * (0.8F + 0.2F * seed.swing(1));
+      const float weight = std::min(0.3F + depth / 110, 0.85F) * (0.8F + 0.2F * seed.swing(1));
       marks.stamp(sprite_, {seed.at + reach * ((ahead - behind) / 2), size * scale_, angle},
                   {graphite, pressure_ * weight}, Tint::shaded);
     });
   }
 
   void outline(cv::Mat& layer, const FlowField& field) const {
-    constexpr float faintest_edge = 16;
+    constexpr float faintest_edge = 13;
     const Scatter seeds(tones_.picture_size(), 2.4F * scale_ * spread_, 9);
     draw_in_order(layer, seeds.size(), [&](std::size_t i, Marks& marks) {
       const Seed seed = seeds[i];

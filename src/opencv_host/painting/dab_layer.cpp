@@ -20,6 +20,12 @@ float free_share(const Thumbnail& photo, cv::Point2f centre, cv::Point2f reach, 
   return 1;
 }
 
+// The margin wavers, as the edge of a painted area does.
+bool in_margin(cv::Point2f at, cv::Size2f size, float margin) {
+  const float waver = smooth_noise(at.x / (3 * margin), at.y / (3 * margin), 5);
+  return std::min({at.x, at.y, size.width - at.x, size.height - at.y}) < margin * (0.6F + 0.8F * waver);
+}
+
 // Mostly lighter or darker, and a little towards another hue. Shadows stray less.
 cv::Vec3f strayed(cv::Vec3f colour, const Seed& seed, float stray) {
   const cv::Vec3f hue(seed.swing(5), 0.5F * seed.swing(6), 0.8F * seed.swing(7));
@@ -43,14 +49,15 @@ void paint_layer(const cv::Mat& photo, cv::Mat& canvas, const DabLayer& layer,
   const Scatter seeds(photo.size(), std::sqrt(layer.dab.area() / layer.coats), layer.seed);
   draw_in_order(canvas, seeds.size(), [&](std::size_t i, Marks& marks) {
     const Seed seed = seeds[i];
+    if (layer.margin > 0 && in_margin(seed.at, photo.size(), layer.margin)) return;
     const cv::Vec3f colour = wanted.colour_at(seed.at);
     if (distance(colour, so_far.colour_at(seed.at)) < layer.tolerance) return;
 
     const float angle = angle_of(direction(seed.at)) + layer.turn * seed.swing(0) * seed.chance(1);
     const cv::Size2f size = layer.dab * (1 + std::min(layer.scatter, 0.6F) * seed.swing(2));
     const cv::Point2f reach = heading(angle) * (size.width / 2);
-    const float ahead = free_share(wanted, seed.at, reach, colour);
-    const float behind = free_share(wanted, seed.at, -reach, colour);
+    const float ahead = layer.keeps_to_edges ? free_share(wanted, seed.at, reach, colour) : 1;
+    const float behind = layer.keeps_to_edges ? free_share(wanted, seed.at, -reach, colour) : 1;
     const float kept = (ahead + behind) / 2;
     const cv::Point2f slip = cv::Point2f(seed.swing(3), seed.swing(4)) * (layer.scatter * cell);
     add({.placement = {seed.at + reach * ((ahead - behind) / 2) + slip,

@@ -21,6 +21,8 @@ struct DabLayer {
   float turn;       // the most that a stroke turns from its direction, in radians
   float stray;      // how far its colour strays, in levels
   std::uint32_t seed;
+  float margin = 0;  // no stroke is centred this near the edge of the canvas, in pixels
+  bool keeps_to_edges = true;  // whether a stroke is cut short where its colour ends
 };
 
 // A stroke as planned. Its `key` is there to choose a sprite by.
@@ -30,8 +32,8 @@ struct Dab {
   std::uint32_t key;
 };
 
-// Plans the layer's strokes, each in the photo's colour and cut short where that colour ends, and
-// draws what `add` makes of them. `direction` gives a unit vector.
+// Plans the layer's strokes, each in the photo's colour, and draws what `add` makes of them.
+// `direction` gives a unit vector.
 void paint_layer(const cv::Mat& photo, cv::Mat& canvas, const DabLayer& layer,
                  const std::function<cv::Point2f(cv::Point2f)>& direction,
                  const std::function<void(const Dab&, Marks&)>& add);

@@ -15,12 +15,13 @@ struct Streaks {
   int steps;
   float pitch;
   float least_slope;
+  float another_colour;  // the distance in colour at which a streak ends
+  float shimmer;         // how much lighter or darker than the photo one may be
 };
-constexpr Streaks layers[] = {{4, 5, 12, 10, 0}, {2, 3.5F, 8, 5, 14}};
+constexpr Streaks layers[] = {{4, 5, 12, 10, 0, 52, 0.22F}, {1.8F, 2, 7, 3, 9, 32, 0.1F}};
 
-// The distance in colour at which a streak ends, and how much lighter or darker one may be.
-constexpr float another_colour = 52;
-constexpr float shimmer = 0.2F;
+// What shows between the streaks is the photo, this much darker.
+constexpr double ground = 0.7;
 
 }  // namespace
 
@@ -28,9 +29,9 @@ void flow(Image source, Image destination) {
   const Call call("flow");
   const cv::Mat photo = as_colour(call.read(source));
   const float scale = picture_scale(photo.size());
-  const FlowField field(photo, 6 * scale, 3);
+  const FlowField field(photo, 4.5F * scale, 2.5F);
   cv::Mat canvas = map_strips(photo, CV_8UC3, [](const cv::Mat& in, cv::Mat& out) {
-    in.convertTo(out, CV_8U, 1 - 1.5 * shimmer);
+    in.convertTo(out, CV_8U, ground);
   });
   for (const Streaks& layer : layers) {
     const Thumbnail colours(photo, layer.width * scale / 2);
@@ -42,11 +43,12 @@ void flow(Image source, Image destination) {
       const cv::Vec3f colour = colours.colour_at(seed.at);
       const auto goes_on = [&](cv::Point2f at, int) {
         const cv::Vec3f change = colours.colour_at(at) - colour;
-        return change.dot(change) < another_colour * another_colour;
+        return change.dot(change) < layer.another_colour * layer.another_colour;
       };
       Path path;
       trace_streamline(field, seed.at, course, goes_on, path);
-      const float light = shimmer * seed.swing(0);
+      // Among small features the shimmer would read as more of them.
+      const float light = layer.shimmer * seed.swing(0) / (1 + field.slope_at(seed.at) / 30);
       marks.tapered_line(path, layer.width * scale * (1 + 0.3F * seed.swing(1)),
                          {colour * (1.04F + 0.8F * light) + cv::Vec3f::all(70 * light)});
     });

@@ -6,30 +6,30 @@
 #include "opencv_host/drawing/marks.h"
 #include "opencv_host/painting/scatter.h"
 #include "opencv_host/painting/streamline.h"
+#include "opencv_host/smooth/gaussian.h"
 
 namespace quorle::host {
 namespace {
 
 // In units.
-constexpr float step_length = 4;
+constexpr float step_length = 3;
 constexpr float shortest_reach = 6;
 
-// How much ink each place asks for, from 0 to 1.
+// How much ink each place asks for, from 0 to 1: by its tone, and more where it is darker than its
+// surroundings, which brings out the features.
 class InkDemand {
  public:
-  InkDemand(const cv::Mat& photo, const FlowField& field, bool light_on_dark, float level)
+  InkDemand(const cv::Mat& photo, bool light_on_dark, float level)
       : photo_(photo, picture_scale(photo.size())),
-        around_(photo, 5 * picture_scale(photo.size())),
+        around_(gaussian(as_grey(photo_.pixels()), 6 * picture_scale(photo.size()) / photo_.cell())),
         demand_(photo_.pixels().size()) {
     for_each_row(demand_.rows, [&](int y) {
       for (int x = 0; x < demand_.cols; ++x) {
         const cv::Point2f at = photo_.to_picture(cv::Point(x, y));
         const float tone = photo_.tone_at(at);
         const float shade = std::max(1 - (light_on_dark ? 255 - tone : tone) / level, 0.0F);
-        const float dip = (around_.tone_at(at) - tone) * (light_on_dark ? -1 : 1);
-        const float edge =
-            std::clamp(dip / 30, 0.0F, 1.0F) * std::min(field.slope_at(at) / 40, 0.6F);
-        demand_(y, x) = std::min(shade + edge, 1.0F);
+        const float dip = (around_(y, x) - tone) * (light_on_dark ? -1 : 1);
+        demand_(y, x) = std::clamp(shade + std::clamp(dip / 70, -0.25F, 0.5F), 0.0F, 1.0F);
       }
     });
   }
@@ -39,7 +39,7 @@ class InkDemand {
 
  private:
   Thumbnail photo_;
-  Thumbnail around_;
+  cv::Mat1b around_;
   cv::Mat1f demand_;
 };
 
@@ -71,17 +71,17 @@ void strokes(Image source, Image destination, const Hairs& hairs) {
   // The ink on the deepest shadow, in coats, sets how closely hairs of that width must lie. Long
   // hairs seldom reach their full length.
   const float width = (0.8F + within("the sparseness", hairs.sparseness, -10, 200) / 40) * scale;
-  const float coats = 1.5F + 5 * fill / (fill + 40);
+  const float coats = 1.3F + 4.5F * fill / (fill + 40);
   const float pitch = std::sqrt(width * 2 * reach / (1 + reach / 100) * scale / coats);
 
   const FlowField field(photo, 5 * scale);
-  const InkDemand demand(photo, field, light_on_dark, within("the level", hairs.level, 1, 500));
+  const InkDemand demand(photo, light_on_dark, within("the level", hairs.level, 1, 500));
   const Scatter seeds(photo.size(), pitch, 0);
   cv::Mat canvas = filled(photo.size(), CV_8UC3, ground);
   draw_in_order(canvas, seeds.size(), [&](std::size_t i, Marks& marks) {
     const Seed seed = seeds[i];
     const float wanted = demand.at(seed.at);
-    if (seed.chance(0) >= (hairs.same_color ? wanted : std::sqrt(wanted))) return;
+    if (seed.chance(0) >= std::sqrt(wanted)) return;
     const Course course{.step = step_length * scale,
                         .steps = cvRound(reach / step_length * (0.8F + 0.2F * seed.swing(1))),
                         .bend = bend,
@@ -96,7 +96,8 @@ void strokes(Image source, Image destination, const Hairs& hairs) {
     trace_streamline(field, seed.at, course, goes_on, path);
     std::vector<float> widths(path.size());
     for (std::size_t k = 1; k + 1 < path.size(); ++k) {
-      widths[k] = width * (0.25F + 0.75F * demand.at(path[k]));
+      const float here = demand.at(path[k]);
+      widths[k] = width * (hairs.same_color ? 0.12F + 0.88F * here * std::sqrt(here) : 0.3F + 0.7F * here);
     }
     marks.line(path, widths,
                {hairs.same_color ? pen : strengthened(demand.colour_at(seed.at), light_on_dark)});

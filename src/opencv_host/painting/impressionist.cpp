@@ -19,10 +19,33 @@ struct Coat {
   float size;
   float tolerance;
 };
-constexpr Coat coats[] = {{1, 0}, {0.6F, 34}, {0.33F, 46}};
+constexpr Coat coats[] = {{1, 0}, {0.55F, 24}, {0.3F, 26}, {0.17F, 30}};
 
-// How far the colours are broken, in levels.
-float stray_of(Brush brush) { return brush == Brush::dab ? 20 : 11; }
+// How each brush is used.
+struct Manner {
+  float stray;     // how far the colours are broken, in levels
+  float daylight;  // how much violet takes the place of black, from 0 to 1
+  float ground;    // how much pale ground shows through the wash under the dabs, from 0 to 1
+};
+
+Manner manner_of(Brush brush) {
+  switch (brush) {
+    case Brush::dab: return {.stray = 32, .daylight = 1, .ground = 0.3F};
+    case Brush::chalk: return {.stray = 22, .daylight = 0.6F, .ground = 0.25F};
+    default: return {.stray = 15, .daylight = 0, .ground = 0};
+  }
+}
+
+// Every colour moved `share` of the way to `towards`, channel by channel.
+cv::Mat veiled(const cv::Mat& pixels, cv::Vec3f towards, cv::Vec3f share) {
+  cv::Matx34f mixing;
+  for (int c = 0; c < 3; ++c) {
+    mixing(c, c) = 1 - share[c];
+    mixing(c, 3) = towards[c] * share[c];
+  }
+  return map_strips(pixels, CV_8UC3,
+                    [&](const cv::Mat& in, cv::Mat& out) { cv::transform(in, out, mixing); });
+}
 
 // Half the angle of the hue, so that the colour circle turns a dab once.
 float half_hue(cv::Vec3f colour) {
@@ -57,8 +80,11 @@ std::function<cv::Point2f(cv::Point2f)> direction_by(OrientType type, const cv::
 
 void impressionist(Image source, Image destination, Dabs dabs) {
   const Call call("impressionist");
-  const cv::Mat photo = as_colour(call.read(source));
-  const auto size = static_cast<float>(call.clamped("the size", dabs.size, shortest_dab, 2000));
+  const Manner manner = manner_of(dabs.preset);
+  const cv::Mat photo = veiled(as_colour(call.read(source)), {235, 255, 255},
+                               cv::Vec3f(0.16F, 0.06F, 0.07F) * manner.daylight);
+  const float size = std::max(static_cast<float>(call.clamped("the size", dabs.size, 0, 1000)) *
+                                  picture_scale(photo.size()), shortest_dab);
   const auto density = static_cast<float>(call.clamped("the density", dabs.density, 0, 400));
   std::vector<Sprite> strokes;
   for (std::uint32_t variant = 0; variant < variants; ++variant) {
@@ -70,18 +96,19 @@ void impressionist(Image source, Image destination, Dabs dabs) {
   };
 
   // What the dabs leave bare shows a thin wash of the same colours.
-  cv::Mat canvas = gaussian(photo, size / 5);
+  cv::Mat canvas = veiled(gaussian(photo, size / 5), {225, 242, 250}, cv::Vec3f::all(manner.ground));
   std::uint32_t seed = 0;
   for (const Coat coat : coats) {
-    if (size * coat.size < shortest_dab) break;
-    const DabLayer layer{.dab = strokes[0].size_within(size * coat.size),
+    const float length = std::max(size * coat.size, shortest_dab);
+    const DabLayer layer{.dab = strokes[0].size_within(length),
                          .coats = 1.2F + 0.8F * std::sqrt(density),
-                         .tolerance = coat.tolerance,
+                         .tolerance = coat.tolerance > 0 ? coat.tolerance + 0.8F * manner.stray : 0,
                          .scatter = 0.25F,
                          .turn = 0.35F,
-                         .stray = stray_of(dabs.preset),
+                         .stray = manner.stray * std::sqrt(coat.size),
                          .seed = seed++};
     paint_layer(photo, canvas, layer, direction, add);
+    if (length == shortest_dab) break;
   }
   call.write(destination, canvas);
 }

@@ -54,7 +54,7 @@ int mirrored(int index, int length) {
 
 // The share of the ground that ink covers at each grey level: an S-curve from 0.97 to 0.
 float ink_share(float luma) {
-  const float dark = std::clamp((240 - luma) / 225, 0.0F, 1.0F);
+  const float dark = std::clamp((250 - luma) / 240, 0.0F, 1.0F);
   return 0.97F * dark * (0.5F + dark * (1.5F - dark));
 }
 
@@ -70,19 +70,21 @@ void morph(Image source, Image destination, Image texture) {
   const cv::Mat1f ranks = ranks_of(growth_order(as_grey(marks(used).clone())));
 
   // The edge of a mark is smoothed over this much of the ranks.
-  constexpr float softness = 0.22F;
+  constexpr float softness = 0.3F;
   std::vector<int> columns(photo.cols);
   for (int x = 0; x < photo.cols; ++x) columns[x] = mirrored(x, ranks.cols);
+  // The texture hides small features unless they stand out more from their surroundings.
+  const cv::Mat1b around = gaussian(as_grey(photo), 8 * picture_scale(photo.size()));
   cv::Mat3b result(photo.size());
   for_each_row(photo.rows, [&](int y) {
     const float* rank = ranks[mirrored(y, ranks.rows)];
     for (int x = 0; x < photo.cols; ++x) {
       const cv::Vec3f colour = photo(y, x);
       const float luma = luma_of(colour);
-      const float grown = ink_share(luma) * (1 + softness) - rank[columns[x]];
+      const float grown = ink_share(luma + 0.7F * (luma - around(y, x))) * (1 + softness) - rank[columns[x]];
       const float cover = std::clamp(grown / softness, 0.0F, 1.0F);
       for (int c = 0; c < 3; ++c) {
-        const float ink = std::max(0.4F * luma + 1.2F * (colour[c] - luma), 0.0F);
+        const float ink = std::max(colour[c] * (1 - luma / 600) - 0.15F * luma, 0.0F);
         result(y, x)[c] = to_byte(ground(y, x)[c] * (1 - cover) + ink * cover);
       }
     }

@@ -17,8 +17,11 @@ constexpr int probes_per_side = 4;
 // How much of the difference in mean colour is made up for; the rest shows the patch as borrowed.
 constexpr float colour_match = 0.8F;
 
+// In levels. A feature that has no closer likeness, such as an eye, keeps its own patch.
+constexpr float worst_fit = 19;
+
 // Each patch is this much larger than its cell, so that it overlaps its neighbours.
-constexpr float oversize = 1.08F;
+constexpr float oversize = 1.2F;
 
 struct Patch {
   cv::Point2f centre;
@@ -54,7 +57,7 @@ Probes probe(const Thumbnail& photo, cv::Point2f centre, cv::Size2f patch) {
 void borrow(const Thumbnail& photo, const Layout& layout, const Seed& seed, Patch& patch) {
   const Probes own = probe(photo, patch.centre, layout.patch);
   const cv::Rect2f picture(cv::Rect({}, photo.picture_size()));
-  float least = std::numeric_limits<float>::max();
+  float least = 3 * worst_fit * worst_fit * static_cast<float>(own.size());
   for (int attempt = 0; attempt < tries; ++attempt) {
     const cv::Point offset(cvRound(seed.swing(2 * attempt + 8) * layout.window.width / 2),
                            cvRound(seed.swing(2 * attempt + 9) * layout.window.height / 2));
@@ -94,7 +97,7 @@ std::vector<std::vector<Patch>> cut_patches(const cv::Mat& photo, const Layout& 
                   .axis = heading(turn * seed.swing(4)),
                   .depth = seed.key};
       borrow(reduced, layout, seed, patch);
-      patch.correction += cv::Vec3f::all(7 * seed.swing(5));
+      patch.correction += cv::Vec3f::all(13 * seed.swing(5));
       rows[row].push_back(patch);
     }
   });
@@ -122,7 +125,7 @@ void paste(const cv::Mat3b& photo, const Patch& patch, const Layout& layout, cv:
       const cv::Point2f from_centre = cv::Point2f(cv::Point(x, y)) - patch.centre;
       const float cover = std::clamp(depth_inside(from_centre) + 0.5F, 0.0F, 1.0F);
       const float shade = depth_inside(from_centre - cv::Point2f(shadow, shadow) / 2) / shadow + 1;
-      const float kept = (1 - cover) * (1 - 0.3F * std::clamp(shade, 0.0F, 1.0F));
+      const float kept = (1 - cover) * (1 - 0.4F * std::clamp(shade, 0.0F, 1.0F));
       if (kept == 1) continue;
       const cv::Vec3b colour = row[std::clamp(x + patch.borrowed_from.x, 0, photo.cols - 1)];
       cv::Vec3b& pixel = canvas(y, x);
@@ -154,7 +157,7 @@ void txt_synth(Image source, Image destination, Patchwork patchwork) {
   const std::vector<std::vector<Patch>> rows = cut_patches(photo, layout);
 
   cv::Mat3b canvas = copy_of(as_colour(call.read(destination)));
-  const float reach = layout.disorder + 2 * patch.height;
+  const float reach = 2 * (layout.disorder + patch.height);
   const auto paste_band = [&](cv::Range band) {
     std::vector<const Patch*> pile;
     const int first = std::max(cvFloor((static_cast<float>(band.start) - reach) / patch.height), 0);
