@@ -52,8 +52,8 @@ struct StrokePainting {
 };
 
 // Draws coarse and then fine brush strokes along the source's edges, wherever the canvas still
-// differs from the source (Hertzmann 1998). The canvas, which must have the source's size, shows its
-// weave through the paint and stays bare at its ragged edges. It ends as 8-bit colour.
+// differs from the source (Hertzmann 1998). The canvas, which must have the source's size, shows
+// its weave through the paint and stays bare at its ragged edges. It ends as 8-bit colour.
 void sbr(Image source, Image canvas, const StrokePainting& painting);
 
 // Draws cross-hatching with the shape of `sprite`: one direction where the source is darker than

@@ -1,5 +1,6 @@
 // Drawing a picture's contours: the lines along which its grey, lightly smoothed, crosses a level.
-// Small, faint loops count as texture and are left out. All draw on `destination`, which may have any size, and anti-alias what they draw.
+// Small, faint loops count as texture and are left out. All draw on `destination`, which may have
+// any size, and anti-alias what they draw.
 //
 // Lengths that no argument sets follow the picture's size, and so does a *unit*: a pixel of a
 // picture of about 1000 x 640.

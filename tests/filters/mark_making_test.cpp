@@ -24,8 +24,11 @@ cv::Mat ramp() {
 
 // A red pen on blue, at the level 100.
 Parameters plain_pen(const Parameters& more = {}) {
-  const Parameters pen{{"thresh", 155.0},       {"thickness", 3.0},     {"pen", "Color"},
-                       {"background", "Color"}, {"blur_intensity", 0.0}};
+  const Parameters pen{{"thresh", 155.0},
+                       {"thickness", 3.0},
+                       {"pen", "Color"},
+                       {"background", "Color"},
+                       {"blur_intensity", 0.0}};
   return with(with(with(pen, triple("0", 0, 0, 90)), triple("1", 250, 0, 0)), more);
 }
 
@@ -45,7 +48,8 @@ TEST(Contours, LieAtTheLevelInThePensColour) {
 TEST(Contours, ThreadsFillTheSideThatThePenStandsFor) {
   const auto ink_by_side = [](double pen) {
     const Parameters parameters = plain_pen(with(triple("1", pen, pen, pen), {{"thickness", 1.0}}));
-    const cv::Mat ink = cv::abs(render("draw_contours_string", ramp(), parameters) - cv::Scalar(90));
+    const cv::Mat ink =
+        cv::abs(render("draw_contours_string", ramp(), parameters) - cv::Scalar(90));
     return std::pair(cv::mean(ink.colRange(0, 85))[0], cv::mean(ink.colRange(115, 256))[0]);
   };
   EXPECT_GT(ink_by_side(0).first, 10);
@@ -59,7 +63,10 @@ TEST(Contours, SpareSlotsRepeatTheFirstSprite) {
   const cv::Mat red = flat(60, 60, {0, 0, 200, 255}, CV_8UC4);
   const auto chain = [&](double sprites, const cv::Mat& spare) {
     return render("draw_contours_poly_png", photo(), {{"numsprites", sprites}},
-                  {{"sprite1", green}, {"sprite2", red}, {"sprite3", spare}, {"sprite4", spare},
+                  {{"sprite1", green},
+                   {"sprite2", red},
+                   {"sprite3", spare},
+                   {"sprite4", spare},
                    {"sprite5", spare}});
   };
   EXPECT_TRUE(alike(chain(2, red), chain(5, green)));
@@ -67,20 +74,24 @@ TEST(Contours, SpareSlotsRepeatTheFirstSprite) {
 
 TEST(MarkMaking, BadChoicesAreNamed) {
   const std::tuple<std::string, std::string, Value> cases[] = {
-      {"draw_contours", "background", "Plaid"},    {"draw_contours_string", "pin_enum", "choice4"},
-      {"draw_contours_string", "zoom", 0.0},       {"draw_contours_poly_png", "numsprites", 6.0},
-      {"draw_contours_cuthere", "numsprites", 1.5}, {"impasto", "size", 0.0},
+      {"draw_contours", "background", "Plaid"},
+      {"draw_contours_string", "pin_enum", "choice4"},
+      {"draw_contours_string", "zoom", 0.0},
+      {"draw_contours_poly_png", "numsprites", 6.0},
+      {"draw_contours_cuthere", "numsprites", 1.5},
+      {"impasto", "size", 0.0},
       {"txt_synth", "pw", -3.0},
   };
   for (const auto& [effect, name, value] : cases) {
     EXPECT_TRUE(fails_naming(name, [&] { render(effect, photo(), {{name, value}}); })) << effect;
   }
-  EXPECT_TRUE(fails_naming("Dab, Bristle, Knife, Chalk",
-                           [] { render("impressionist", photo(), {{"preset", "Mop"}}); }));
+  EXPECT_TRUE(fails_naming("Dab, Bristle, Knife, Chalk", [] {
+    render("impressionist", photo(), {{"preset", "Mop"}});
+  }));
 }
 
 TEST(MarkMaking, EverySliderActs) {
-  const Parameters hand{{"iters", 9.0},  {"gap", 60.0},       {"segments", 2.0}, {"noise", 12.0},
+  const Parameters hand{{"iters", 9.0}, {"gap", 60.0},        {"segments", 2.0}, {"noise", 12.0},
                         {"grade", 1.0}, {"minstroke", 300.0}, {"thickness", 4.0}};
   const std::pair<std::string, Parameters> cases[] = {
       {"draw_contours_shape", {{"density", 50.0}, {"shape_enum", "Square"}, {"filled", 0.0}}},
@@ -89,17 +100,39 @@ TEST(MarkMaking, EverySliderActs) {
       {"draw_contours_trace", hand},
       {"draw_contours_poly_png", with(hand, {{"overlap", 0.0}, {"zoom", 0.2}})},
       {"draw_contours_cuthere", with(hand, {{"showchance", 90.0}, {"line_dash", 15.0}})},
-      {"draw_contours_string", {{"iters", 1.0}, {"gap", 20.0}, {"noise", 9.0}, {"pin_enum", "Square"}}},
-      {"strokes", {{"minhairs", 10.0}, {"maxcurviness", 2.0}, {"thresh", 90.0}, {"maxfill", 10.0},
-                   {"maxend", 5.0}, {"maxgap", 12.0}, {"pen", "Multi"}, {"autobg", 1.0}}},
-      {"sbr", {{"strokes_per_cell", 3.0}, {"hintensity", 90.0}, {"fine_detail", 0.0},
-               {"l1thresh", 200.0}, {"l1intensity", 5.0}, {"l1width", 9.0}, {"l1rot", 80.0},
-               {"l1noise", 80.0}, {"l1color", 40.0}, {"l2thresh", 10.0}, {"l2intensity", 5.0},
-               {"l2width", 9.0}, {"l2rot", 80.0}, {"l2noise", 80.0}, {"l2color", 40.0},
-               {"self_compose", 0.0}, {"has_clut", 0.0}}},
+      {"draw_contours_string",
+       {{"iters", 1.0}, {"gap", 20.0}, {"noise", 9.0}, {"pin_enum", "Square"}}},
+      {"strokes",
+       {{"minhairs", 10.0},
+        {"maxcurviness", 2.0},
+        {"thresh", 90.0},
+        {"maxfill", 10.0},
+        {"maxend", 5.0},
+        {"maxgap", 12.0},
+        {"pen", "Multi"},
+        {"autobg", 1.0}}},
+      {"sbr",
+       {{"strokes_per_cell", 3.0},
+        {"hintensity", 90.0},
+        {"fine_detail", 0.0},
+        {"l1thresh", 200.0},
+        {"l1intensity", 5.0},
+        {"l1width", 9.0},
+        {"l1rot", 80.0},
+        {"l1noise", 80.0},
+        {"l1color", 40.0},
+        {"l2thresh", 10.0},
+        {"l2intensity", 5.0},
+        {"l2width", 9.0},
+        {"l2rot", 80.0},
+        {"l2noise", 80.0},
+        {"l2color", 40.0},
+        {"self_compose", 0.0},
+        {"has_clut", 0.0}}},
       {"bwsbr", {{"thresh", 150.0}, {"gap", 5.0}, {"brightness_boost", 30.0}, {"keep_color", 1.0}}},
       {"impressionist", {{"preset", "Chalk"}, {"size", 50.0}, {"density", 2.0}}},
-      {"txt_synth", {{"w", 8.0}, {"h", 8.0}, {"pw", 30.0}, {"ph", 30.0}, {"d", 0.0}, {"filled", 0.0}}},
+      {"txt_synth",
+       {{"w", 8.0}, {"h", 8.0}, {"pw", 30.0}, {"ph", 30.0}, {"d", 0.0}, {"filled", 0.0}}},
   };
   const cv::Mat picture = photo(240, 180);
   for (const auto& [effect, changes] : cases) {

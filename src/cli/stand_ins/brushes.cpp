@@ -61,7 +61,8 @@ cv::Mat coral(const Commission& commission) {
     return 255 * host::unit_noise(cvRound(x), cvRound(y), 33);
   }).convertTo(field, CV_32F);
   for (int round = 0; round < rounds; ++round) {
-    const cv::Mat grown = (host::gaussian(field, 0.9 * grain) - host::gaussian(field, 1.5 * grain)) * 6;
+    const cv::Mat grown =
+        (host::gaussian(field, 0.9 * grain) - host::gaussian(field, 1.5 * grain)) * 6;
     field = cv::max(cv::min(grown, 100), -100);
   }
   cv::Mat picture;

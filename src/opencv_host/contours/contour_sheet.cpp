@@ -32,7 +32,8 @@ ContourSheet::ContourSheet(const Call& call, Image source, ContourPen pen)
       grey_(gaussian(as_floats(as_grey(photo_.pixels())), smoothing * scale() / photo_.cell())),
       // Half a level up, a flat area at the level itself counts as dark instead of as a maze.
       level_(static_cast<float>(call.clamped("the level", pen.level, -1, 256)) + 0.5F),
-      thickness_(static_cast<float>(call.clamped("the thickness", pen.thickness, 0, thickest * scale()))),
+      thickness_(
+          static_cast<float>(call.clamped("the thickness", pen.thickness, 0, thickest * scale()))),
       colour_(colour_of(call.scalar(pen.colour))),
       mode_(pen.mode) {}
 
@@ -45,7 +46,8 @@ std::vector<Path> ContourSheet::contours(float level, float shortest) const {
   for (Path& path : paths) {
     for (cv::Point2f& point : path) point = photo_.to_picture(point);
   }
-  std::erase_if(paths, [&](const Path& path) { return length_of(path) < shortest || is_texture(path); });
+  std::erase_if(paths,
+                [&](const Path& path) { return length_of(path) < shortest || is_texture(path); });
   std::ranges::stable_sort(paths, std::greater(), &Path::size);
   return paths;
 }

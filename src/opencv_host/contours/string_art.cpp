@@ -151,9 +151,9 @@ std::vector<Thread> wind_threads(const Board& board, WantedTone tone, float reac
         best_worth = worth;
       }
       if (best_worth <= 0) {
- ++misses[i];
- continue;
- }
+        ++misses[i];
+        continue;
+      }
       tone.supply(best);
       threads.push_back(best);
     }

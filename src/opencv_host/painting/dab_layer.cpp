@@ -23,7 +23,8 @@ float free_share(const Thumbnail& photo, cv::Point2f centre, cv::Point2f reach, 
 // The margin wavers, as the edge of a painted area does.
 bool in_margin(cv::Point2f at, cv::Size2f size, float margin) {
   const float waver = smooth_noise(at.x / (3 * margin), at.y / (3 * margin), 5);
-  return std::min({at.x, at.y, size.width - at.x, size.height - at.y}) < margin * (0.6F + 0.8F * waver);
+  return std::min({at.x, at.y, size.width - at.x, size.height - at.y}) <
+         margin * (0.6F + 0.8F * waver);
 }
 
 // Mostly lighter or darker, and a little towards another hue. Shadows stray less.

@@ -21,7 +21,7 @@ struct DabLayer {
   float turn;       // the most that a stroke turns from its direction, in radians
   float stray;      // how far its colour strays, in levels
   std::uint32_t seed;
-  float margin = 0;  // no stroke is centred this near the edge of the canvas, in pixels
+  float margin = 0;            // no stroke is centred this near the edge of the canvas, in pixels
   bool keeps_to_edges = true;  // whether a stroke is cut short where its colour ends
 };
 

@@ -30,9 +30,8 @@ void flow(Image source, Image destination) {
   const cv::Mat photo = as_colour(call.read(source));
   const float scale = picture_scale(photo.size());
   const FlowField field(photo, 4.5F * scale, 2.5F);
-  cv::Mat canvas = map_strips(photo, CV_8UC3, [](const cv::Mat& in, cv::Mat& out) {
-    in.convertTo(out, CV_8U, ground);
-  });
+  cv::Mat canvas = map_strips(
+      photo, CV_8UC3, [](const cv::Mat& in, cv::Mat& out) { in.convertTo(out, CV_8U, ground); });
   for (const Streaks& layer : layers) {
     const Thumbnail colours(photo, layer.width * scale / 2);
     const Scatter seeds(photo.size(), layer.pitch * scale, layer.steps);

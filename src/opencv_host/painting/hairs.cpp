@@ -21,7 +21,8 @@ class InkDemand {
  public:
   InkDemand(const cv::Mat& photo, bool light_on_dark, float level)
       : photo_(photo, picture_scale(photo.size())),
-        around_(gaussian(as_grey(photo_.pixels()), 6 * picture_scale(photo.size()) / photo_.cell())),
+        around_(
+            gaussian(as_grey(photo_.pixels()), 6 * picture_scale(photo.size()) / photo_.cell())),
         demand_(photo_.pixels().size()) {
     for_each_row(demand_.rows, [&](int y) {
       for (int x = 0; x < demand_.cols; ++x) {
@@ -97,7 +98,8 @@ void strokes(Image source, Image destination, const Hairs& hairs) {
     std::vector<float> widths(path.size());
     for (std::size_t k = 1; k + 1 < path.size(); ++k) {
       const float here = demand.at(path[k]);
-      widths[k] = width * (hairs.same_color ? 0.12F + 0.88F * here * std::sqrt(here) : 0.3F + 0.7F * here);
+      widths[k] =
+          width * (hairs.same_color ? 0.12F + 0.88F * here * std::sqrt(here) : 0.3F + 0.7F * here);
     }
     marks.line(path, widths,
                {hairs.same_color ? pen : strengthened(demand.colour_at(seed.at), light_on_dark)});

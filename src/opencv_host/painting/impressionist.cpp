@@ -84,7 +84,8 @@ void impressionist(Image source, Image destination, Dabs dabs) {
   const cv::Mat photo = veiled(as_colour(call.read(source)), {235, 255, 255},
                                cv::Vec3f(0.16F, 0.06F, 0.07F) * manner.daylight);
   const float size = std::max(static_cast<float>(call.clamped("the size", dabs.size, 0, 1000)) *
-                                  picture_scale(photo.size()), shortest_dab);
+                                  picture_scale(photo.size()),
+                              shortest_dab);
   const auto density = static_cast<float>(call.clamped("the density", dabs.density, 0, 400));
   std::vector<Sprite> strokes;
   for (std::uint32_t variant = 0; variant < variants; ++variant) {
@@ -96,7 +97,8 @@ void impressionist(Image source, Image destination, Dabs dabs) {
   };
 
   // What the dabs leave bare shows a thin wash of the same colours.
-  cv::Mat canvas = veiled(gaussian(photo, size / 5), {225, 242, 250}, cv::Vec3f::all(manner.ground));
+  cv::Mat canvas =
+      veiled(gaussian(photo, size / 5), {225, 242, 250}, cv::Vec3f::all(manner.ground));
   std::uint32_t seed = 0;
   for (const Coat coat : coats) {
     const float length = std::max(size * coat.size, shortest_dab);

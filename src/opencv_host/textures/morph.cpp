@@ -81,7 +81,8 @@ void morph(Image source, Image destination, Image texture) {
     for (int x = 0; x < photo.cols; ++x) {
       const cv::Vec3f colour = photo(y, x);
       const float luma = luma_of(colour);
-      const float grown = ink_share(luma + 0.7F * (luma - around(y, x))) * (1 + softness) - rank[columns[x]];
+      const float grown =
+          ink_share(luma + 0.7F * (luma - around(y, x))) * (1 + softness) - rank[columns[x]];
       const float cover = std::clamp(grown / softness, 0.0F, 1.0F);
       for (int c = 0; c < 3; ++c) {
         const float ink = std::max(colour[c] * (1 - luma / 600) - 0.15F * luma, 0.0F);
