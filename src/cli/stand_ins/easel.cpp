@@ -115,7 +115,8 @@ Path arc(cv::Point2f centre, cv::Size2f radii, float from, float to) {
   const int pieces = 10 + static_cast<int>(std::max(radii.width, radii.height));
   Path path;
   for (int i = 0; i <= pieces; ++i) {
-    const float angle = mix(from, to, static_cast<float>(i) / static_cast<float>(pieces)) * pi / 180;
+    const float angle =
+        mix(from, to, static_cast<float>(i) / static_cast<float>(pieces)) * pi / 180;
     path.push_back(centre +
                    cv::Point2f(radii.width * std::cos(angle), radii.height * std::sin(angle)));
   }

@@ -24,7 +24,9 @@ struct Features {
 };
 
 // From left to right, given the left half up to the middle.
-Path across(const Path& half) { return half + reversed(on_side(-1, {half.begin(), half.end() - 1})); }
+Path across(const Path& half) {
+  return half + reversed(on_side(-1, {half.begin(), half.end() - 1}));
+}
 
 Path without_ends(const Path& path) { return {path.begin() + 1, path.end() - 1}; }
 
@@ -45,8 +47,7 @@ float skin_shadow(float x, float y) {
   const float sockets =
       0.42F * spot(out, y, {41, -6}, {40, 27}) + 0.3F * spot(out, y, {20, -3}, {13, 22});
   const float nose = 0.36F * spot(x, y, {14, 34}, {12, 38}) +
-                     0.14F * spot(x, y, {-13, 32}, {9, 32}) +
-                     0.6F * spot(x, y, {3, 63}, {25, 10});
+                     0.14F * spot(x, y, {-13, 32}, {9, 32}) + 0.6F * spot(x, y, {3, 63}, {25, 10});
   const float mouth = 0.42F * spot(x, y, {1, 113}, {27, 9}) +
                       0.3F * spot(out, y, {38, 84}, {9, 11}) + 0.14F * spot(x, y, {0, 74}, {6, 9});
   const float hairline = 0.4F * smooth_step(-45, -100, y - 0.3F * x);
@@ -79,8 +80,8 @@ cv::Vec3f eyeball(float x, float y, cv::Point2f pupil) {
   iris = mix(iris, rgb(14, 30, 34), smooth_step(7.6F, 9.6F, radius));
   iris = mix(iris, rgb(6, 6, 8), smooth_step(4.6F, 3.8F, radius));
   const cv::Vec3f white = mix(rgb(246, 240, 236), rgb(196, 150, 142), smooth_step(9, 22, radius));
-  const cv::Vec3f colour = mix(iris, white, smooth_step(9.4F, 10.4F, radius)) *
-                           (0.5F + 0.5F * smooth_step(-10, 0, y));
+  const cv::Vec3f colour =
+      mix(iris, white, smooth_step(9.4F, 10.4F, radius)) * (0.5F + 0.5F * smooth_step(-10, 0, y));
   return mix(colour, rgb(255, 255, 255),
              std::min(2.5F * spot(off.x, off.y, {-3.4F, -2.6F}, {2.8F, 2.6F}), 1.0F));
 }
@@ -89,8 +90,9 @@ void draw_eye(Easel& easel, const Features& face, float side) {
   const cv::Vec3f lash = rgb(34, 20, 18);
   const Path upper = curve(on_side(side, face.upper_lid));
   const Path lower = curve(on_side(side, face.lower_lid));
-  easel.fill(upper + reversed(lower),
-             [side](float x, float y) { return eyeball(x, y, {-42 * side, -1}); });
+  easel.fill(upper + reversed(lower), [side](float x, float y) {
+    return eyeball(x, y, {-42 * side, -1});
+  });
   easel.stroke(curve(on_side(side, {{-65, -5}, {-52, -14}, {-35, -14}, {-22, -3}})), 1.6F,
                translucent(rgb(122, 68, 54), 0.6F));
   easel.stroke(lowered(lower, 0.5F), 1.5F, translucent(rgb(96, 52, 44), 0.8F));
@@ -131,8 +133,9 @@ cv::Vec3f teeth(float x, float y) {
 
 void draw_face(Easel& easel) {
   const Features face;
-  easel.fill(loop(across(face.jaw) + Path{{86, -50}, {58, -100}, {0, -116}, {-58, -100}, {-86, -50}}),
-             skin);
+  easel.fill(
+      loop(across(face.jaw) + Path{{86, -50}, {58, -100}, {0, -116}, {-58, -100}, {-86, -50}}),
+      skin);
   for (const float side : {1.0F, -1.0F}) {
     draw_eye(easel, face, side);
     draw_nostril(easel, side);

@@ -91,7 +91,8 @@ void draw_fir(Easel& easel, cv::Point2f foot, float height) {
   for (int i = boughs; i > 0; --i) {
     const float side = i % 2 == 0 ? 1 : -1;
     const float way = static_cast<float>(i) / boughs;
-    const float reach = height * (0.02F + 0.24F * way) * (0.55F + 0.45F * chance(i, cvRound(height)));
+    const float reach =
+        height * (0.02F + 0.24F * way) * (0.55F + 0.45F * chance(i, cvRound(height)));
     const cv::Point2f root(top.x, top.y + 0.8F * height * way);
     const cv::Vec3f green = side < 0 ? rgb(58, 98, 48) : rgb(18, 52, 40);
     easel.stroke(curve({root, root + cv::Point2f(0.5F * side, 0.42F) * reach,
@@ -136,7 +137,8 @@ void draw_flowers(Easel& easel) {
   for (int i = 0; i < flowers; ++i) {
     const float near = static_cast<float>(i * i) / (flowers * flowers);
     const float x = (i % 2 == 0 ? 1.0F : -1.0F) * (150 + 250 * chance(i, 21));
-    draw_flower(easel, {x, bank(x) + 12 + 150 * near}, 2.5F + 12 * near, cvFloor(4 * chance(i, 22)));
+    draw_flower(easel, {x, bank(x) + 12 + 150 * near}, 2.5F + 12 * near,
+                cvFloor(4 * chance(i, 22)));
   }
 }
 

@@ -44,8 +44,8 @@ cv::Vec3f jumper(float x, float y) {
                       0.5F * spot(x, y, {8, 236}, {130, 70});
   const float yoke = y + x * x / 900;
   const float zigzag = yoke + std::abs(std::remainder(x, 28.0F));
-  const float pattern = smooth_step(6, 4.5F, std::abs(zigzag - 318)) +
-                        smooth_step(3, 1.5F, std::abs(yoke - 338));
+  const float pattern =
+      smooth_step(6, 4.5F, std::abs(zigzag - 318)) + smooth_step(3, 1.5F, std::abs(yoke - 338));
   return mix(rgb(22, 122, 140), rgb(240, 232, 214), pattern) * (knit * light);
 }
 
@@ -84,22 +84,40 @@ void draw_earring(Easel& easel, float side) {
 void draw_sitter(Easel& easel) {
   easel.fill(symmetric(curve({{0, -146}, {-70, -126}, {-110, -50}, {-122, 80}, {-110, 220}})),
              rgb(34, 16, 14));
-  easel.fill(
-      symmetric(curve({{-40, 178}, {-110, 202}, {-180, 226}, {-216, 278}, {-232, 364}})), jumper);
+  easel.fill(symmetric(curve({{-40, 178}, {-110, 202}, {-180, 226}, {-216, 278}, {-232, 364}})),
+             jumper);
   easel.fill(symmetric(curve({{-48, 90}, {-45, 150}, {-58, 200}, {0, 214}})), neck);
   draw_scarf_turn(easel, 196, 92, 52);
   draw_scarf_turn(easel, 180, 80, 40);
   draw_scarf_turn(easel, 166, 66, 26);
   draw_face(easel);
   draw_lock(easel,
-            {{-26, -92}, {-56, -72}, {-80, -32}, {-89, 22}, {-86, 84}, {-66, 146}, {-76, 204},
+            {{-26, -92},
+             {-56, -72},
+             {-80, -32},
+             {-89, 22},
+             {-86, 84},
+             {-66, 146},
+             {-76, 204},
              {-100, 256}},
-            {{-16, -152}, {-74, -136}, {-116, -72}, {-130, 6}, {-148, 80}, {-142, 140}, {-160, 198},
+            {{-16, -152},
+             {-74, -136},
+             {-116, -72},
+             {-130, 6},
+             {-148, 80},
+             {-142, 140},
+             {-160, 198},
              {-142, 250}},
             43);
   draw_lock(easel,
             {{-30, -94}, {22, -76}, {70, -42}, {89, 14}, {86, 84}, {66, 146}, {80, 208}, {98, 268}},
-            {{-24, -152}, {52, -146}, {110, -88}, {130, 0}, {146, 84}, {142, 144}, {158, 204},
+            {{-24, -152},
+             {52, -146},
+             {110, -88},
+             {130, 0},
+             {146, 84},
+             {142, 144},
+             {158, 204},
              {138, 258}},
             44);
   draw_earring(easel, -1);
