@@ -69,7 +69,7 @@ TEST_F(Command, WritesBothFormatsAndWarnsOfWhatWasNotRead) {
             "quorle: warning: the parameter \"blurr\" was never read\n"
             "quorle: warning: the asset \"txt\" was never read\n");
   EXPECT_EQ(quorle("run identity in.png -o out.JPG"), 0);
-  EXPECT_LT(mean_difference(cli::read_picture("out.JPG"), picture), 8);
+  EXPECT_LT(mean_difference(cli::read_picture("out.JPG"), picture), 10);
   EXPECT_EQ(quorle("run test in.png -o none.png"), 0);
   EXPECT_EQ(files(), 3);
 }

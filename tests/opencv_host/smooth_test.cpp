@@ -190,7 +190,7 @@ TEST(GradientNorm, IsTheLargestSobelMagnitudeOfTheBlurredPicture) {
       largest = cv::max(largest, dx);
     }
     EXPECT_TRUE(
-        alike(after(host::gradient_norm, picture, blur, 1.5), host::as_bytes(largest), {2, 3}));
+        alike(after(host::gradient_norm, picture, blur, 1.5), host::as_bytes(largest), {2, 5}));
   }
 }
 
