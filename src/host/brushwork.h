@@ -27,7 +27,7 @@ struct Hairs {
 
 // Writes the ground, and on it hair-fine curves that follow the forms and thicken in the shadows.
 // With a pen lighter than the ground, or in the source's colours on a dark ground, light and shadow
-// change places.
+// change places. In the source's colours on a toned ground, the highlights get hairs too.
 void strokes(Image source, Image destination, const Hairs& hairs);
 
 struct StrokeLayer {
@@ -82,7 +82,7 @@ enum class OrientType {
 
 struct Dabs {
   Brush preset;
-  double size;     // the length of the largest dabs in units, 8 to 100
+  double size;     // the largest dabs are this many units long, and 8 more: 1 to 100
   double density;  // how thickly they lie: at 1 they just meet, at 50 they pile up
   std::optional<OrientType> orienttype;  // flowing when absent
 };

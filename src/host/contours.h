@@ -2,8 +2,7 @@
 // Small, faint loops count as texture and are left out. All draw on `destination`, which may have
 // any size, and anti-alias what they draw.
 //
-// Lengths that no argument sets follow the picture's size, and so does a *unit*: a pixel of a
-// picture of about 1000 x 640.
+// A *unit* is a pixel of a picture of about 1000 x 640, and grows with the picture.
 #pragma once
 
 #include <array>
@@ -89,7 +88,7 @@ struct Threads {
 
 // String art: `pin` set along the contours, and threads stretched between the pins. They fill the
 // dark side of the contours when the pen is dark, and the light side otherwise, most densely where
-// the picture is darkest or lightest. A thread is 0.6 x thickness wide.
+// the picture is darkest or lightest. A thread is 0.85 x thickness units wide.
 void draw_contours_string(Image source, Image destination, Image pin, ContourPen pen,
                           Threads threads);
 

@@ -4,6 +4,7 @@
 
 #include "cli/stand_ins/painters.h"
 #include "cli/stand_ins/shading.h"
+#include "opencv_host/analysis/thumbnail.h"
 #include "opencv_host/basic/resize.h"
 #include "opencv_host/drawing/marks.h"
 
@@ -22,6 +23,12 @@ cv::Mat sprite_of(const Marks& marks) {
   cv::Mat sprite = cv::Mat::zeros(side, side, CV_8UC4);
   marks.draw_on(sprite);
   return sprite;
+}
+
+// Contour drawings stamp a sprite at its own size, so that has to follow the photo's.
+cv::Mat sprite_for(const Commission& commission, const Marks& marks) {
+  const int pixels = cvRound(1.4F * side * host::picture_scale(commission.photo().size()));
+  return host::resized(sprite_of(marks), {pixels, pixels});
 }
 
 // A shape from `base` to `tip` whose half width is greatest at `widest` of the way.
@@ -45,7 +52,7 @@ void add_ball(Marks& marks, cv::Point2f centre, float radius, cv::Vec3f colour) 
   }
 }
 
-cv::Mat leaf(const Commission&) {
+cv::Mat leaf(const Commission& commission) {
   const cv::Point2f base(4, 84);
   const cv::Point2f tip(124, 40);
   const cv::Point2f across = host::quarter_turn(host::unit(tip - base));
@@ -60,7 +67,7 @@ cv::Mat leaf(const Commission&) {
                  {rgb(190, 220, 140), 0.6F});
     }
   }
-  return sprite_of(marks);
+  return sprite_for(commission, marks);
 }
 
 struct Flower {
@@ -71,7 +78,7 @@ struct Flower {
   cv::Vec3f heart;
 };
 
-cv::Mat flower(const Flower& kind) {
+cv::Mat flower(const Commission& commission, const Flower& kind) {
   Marks marks;
   for (int i = 0; i < kind.petals; ++i) {
     const cv::Point2f out = heading(full_turn * static_cast<float>(i) / kind.petals);
@@ -81,28 +88,28 @@ cv::Mat flower(const Flower& kind) {
     marks.tapered_line(Path{middle, middle + out * 40}, kind.half_width / 2, {kind.rim, 0.6F});
   }
   add_ball(marks, middle, 16, kind.heart);
-  return sprite_of(marks);
+  return sprite_for(commission, marks);
 }
 
-cv::Mat blossom(const Commission&) {
-  return flower({5, 17, rgb(196, 48, 100), rgb(250, 140, 172), rgb(250, 200, 70)});
+cv::Mat blossom(const Commission& commission) {
+  return flower(commission, {5, 17, rgb(196, 48, 100), rgb(250, 140, 172), rgb(250, 200, 70)});
 }
 
-cv::Mat daisy(const Commission&) {
-  return flower({12, 7, rgb(216, 130, 16), rgb(255, 204, 52), rgb(130, 70, 30)});
+cv::Mat daisy(const Commission& commission) {
+  return flower(commission, {12, 7, rgb(216, 130, 16), rgb(255, 204, 52), rgb(130, 70, 30)});
 }
 
-cv::Mat berries(const Commission&) {
+cv::Mat berries(const Commission& commission) {
   Marks marks;
   marks.polygon(petal(middle, {124, 30}, 12, 0.5F), {rgb(58, 118, 58)});
   for (const cv::Point2f centre : Path{{36, 52}, {74, 58}, {50, 90}}) {
     add_ball(marks, centre, 25, rgb(208, 30, 48));
   }
-  return sprite_of(marks);
+  return sprite_for(commission, marks);
 }
 
 // A white edge keeps them legible on any ground.
-cv::Mat scissors(const Commission&) {
+cv::Mat scissors(const Commission& commission) {
   const cv::Point2f pivot(60, middle.y);
   Marks marks;
   for (const bool edge : {true, false}) {
@@ -118,7 +125,7 @@ cv::Mat scissors(const Commission&) {
     }
   }
   marks.disc(pivot, 2.5F, {rgb(235, 235, 240)});
-  return sprite_of(marks);
+  return sprite_for(commission, marks);
 }
 
 // A round head above its shadow, `pixels` a side.
@@ -133,14 +140,13 @@ cv::Mat pin(cv::Vec3f colour, int pixels) {
 
 const cv::Vec3f steel = rgb(196, 202, 212);
 
-cv::Mat nail(const Commission&) { return pin(steel, 40); }
-cv::Mat brass_pin(const Commission&) { return pin(rgb(226, 176, 72), 40); }
-cv::Mat red_pin(const Commission&) { return pin(rgb(220, 36, 44), 40); }
+cv::Mat nail(const Commission&) { return pin(steel, 24); }
+cv::Mat brass_pin(const Commission&) { return pin(rgb(226, 176, 72), 24); }
+cv::Mat red_pin(const Commission&) { return pin(rgb(220, 36, 44), 24); }
 
 // For an effect that draws it as it comes, so it follows the photo's size.
 cv::Mat small_nail(const Commission& commission) {
-  const double photo_side = std::sqrt(commission.photo().total());
-  return pin(steel, std::max(9, cvRound(photo_side / 80)));
+  return pin(steel, cvRound(4 + 8 * host::picture_scale(commission.photo().size())));
 }
 
 constexpr Painter painters[] = {

@@ -182,7 +182,8 @@ void draw_contours_string(Image source, Image destination, Image pin, ContourPen
   const std::vector<Thread> wound = wind_threads(board, tone, reach, rounds);
 
   cv::Mat& canvas = canvas_of(call, destination);
-  const float width = 0.6F * sheet.thickness();
+  // In units, like the number of threads, so that they add up to the same tone at any size.
+  const float width = 0.85F * sheet.thickness() * sheet.scale();
   draw_in_order(canvas, wound.size(), [&](std::size_t i, Marks& marks) {
     const auto [from, to] = wound[i];
     if (sheet.pen_takes_photo_colour()) {

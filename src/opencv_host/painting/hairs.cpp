@@ -16,10 +16,10 @@ constexpr float step_length = 3;
 constexpr float shortest_reach = 6;
 
 // How much ink each place asks for, from 0 to 1: by its tone, and more where it is darker than its
-// surroundings, which brings out the features.
+// surroundings, which brings out the features. Tones above `highlights` ask for ink again.
 class InkDemand {
  public:
-  InkDemand(const cv::Mat& photo, bool light_on_dark, float level)
+  InkDemand(const cv::Mat& photo, bool light_on_dark, float level, float highlights)
       : photo_(photo, picture_scale(photo.size())),
         around_(
             gaussian(as_grey(photo_.pixels()), 6 * picture_scale(photo.size()) / photo_.cell())),
@@ -30,7 +30,8 @@ class InkDemand {
         const float tone = photo_.tone_at(at);
         const float shade = std::max(1 - (light_on_dark ? 255 - tone : tone) / level, 0.0F);
         const float dip = (around_(y, x) - tone) * (light_on_dark ? -1 : 1);
-        demand_(y, x) = std::clamp(shade + std::clamp(dip / 70, -0.25F, 0.5F), 0.0F, 1.0F);
+        const float wanted = shade + std::clamp(dip / 70, -0.25F, 0.5F);
+        demand_(y, x) = std::clamp(std::max(wanted, (tone - highlights) / 110), 0.0F, 1.0F);
       }
     });
   }
@@ -45,9 +46,9 @@ class InkDemand {
 };
 
 // Hairs cover only part of the ground, so each has to be stronger than the colour it stands for.
-cv::Vec3f strengthened(cv::Vec3f colour, bool light_on_dark) {
+cv::Vec3f strengthened(cv::Vec3f colour, float ground) {
   const float luma = luma_of(colour);
-  return cv::Vec3f::all(luma * (light_on_dark ? 1.2F : 0.62F)) +
+  return cv::Vec3f::all(luma * (luma > ground ? 1.15F : 0.62F)) +
          (colour - cv::Vec3f::all(luma)) * 1.5F;
 }
 
@@ -62,7 +63,8 @@ void strokes(Image source, Image destination, const Hairs& hairs) {
   const float scale = picture_scale(photo.size());
   const cv::Vec3f pen = colour_of(call.scalar(hairs.pen));
   const cv::Scalar ground = call.scalar(hairs.ground);
-  const bool light_on_dark = luma_of(colour_of(ground)) < (hairs.same_color ? luma_of(pen) : 80);
+  const float ground_luma = luma_of(colour_of(ground));
+  const bool light_on_dark = ground_luma < (hairs.same_color ? luma_of(pen) : 80);
   const float fill = within("maxfill", hairs.maxfill, 0, 1e4);
   const float crossing = within("maxgap", hairs.maxgap, 0, 1e3) / step_length;
   const float reach = shortest_reach + within("maxend", hairs.maxend, 0, 400);
@@ -76,7 +78,7 @@ void strokes(Image source, Image destination, const Hairs& hairs) {
   const float pitch = std::sqrt(width * 2 * reach / (1 + reach / 100) * scale / coats);
 
   const FlowField field(photo, 5 * scale);
-  const InkDemand demand(photo, light_on_dark, within("the level", hairs.level, 1, 500));
+  const InkDemand demand(photo, light_on_dark, within("the level", hairs.level, 1, 500), hairs.same_color || light_on_dark ? 255 : ground_luma);
   const Scatter seeds(photo.size(), pitch, 0);
   cv::Mat canvas = filled(photo.size(), CV_8UC3, ground);
   draw_in_order(canvas, seeds.size(), [&](std::size_t i, Marks& marks) {
@@ -102,7 +104,7 @@ void strokes(Image source, Image destination, const Hairs& hairs) {
           width * (hairs.same_color ? 0.12F + 0.88F * here * std::sqrt(here) : 0.3F + 0.7F * here);
     }
     marks.line(path, widths,
-               {hairs.same_color ? pen : strengthened(demand.colour_at(seed.at), light_on_dark)});
+               {hairs.same_color ? pen : strengthened(demand.colour_at(seed.at), ground_luma)});
   });
   call.write(destination, canvas);
 }

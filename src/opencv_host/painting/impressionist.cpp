@@ -12,6 +12,8 @@ namespace quorle::host {
 namespace {
 
 constexpr std::uint32_t variants = 4;
+// Below these, in units and in pixels, a dab no longer reads as one.
+constexpr float smallest_size = 8;
 constexpr float shortest_dab = 4;
 
 // The first coat covers everything; each later one has smaller dabs and mends what is most wrong.
@@ -83,9 +85,7 @@ void impressionist(Image source, Image destination, Dabs dabs) {
   const Manner manner = manner_of(dabs.preset);
   const cv::Mat photo = veiled(as_colour(call.read(source)), {235, 255, 255},
                                cv::Vec3f(0.16F, 0.06F, 0.07F) * manner.daylight);
-  const float size = std::max(static_cast<float>(call.clamped("the size", dabs.size, 0, 1000)) *
-                                  picture_scale(photo.size()),
-                              shortest_dab);
+  const float size = (smallest_size + static_cast<float>(call.clamped("the size", dabs.size, 0, 1000))) * picture_scale(photo.size());
   const auto density = static_cast<float>(call.clamped("the density", dabs.density, 0, 400));
   std::vector<Sprite> strokes;
   for (std::uint32_t variant = 0; variant < variants; ++variant) {
