@@ -78,7 +78,8 @@ void strokes(Image source, Image destination, const Hairs& hairs) {
   const float pitch = std::sqrt(width * 2 * reach / (1 + reach / 100) * scale / coats);
 
   const FlowField field(photo, 5 * scale);
-  const InkDemand demand(photo, light_on_dark, within("the level", hairs.level, 1, 500), hairs.same_color || light_on_dark ? 255 : ground_luma);
+  const InkDemand demand(photo, light_on_dark, within("the level", hairs.level, 1, 500),
+                         hairs.same_color || light_on_dark ? 255 : ground_luma);
   const Scatter seeds(photo.size(), pitch, 0);
   cv::Mat canvas = filled(photo.size(), CV_8UC3, ground);
   draw_in_order(canvas, seeds.size(), [&](std::size_t i, Marks& marks) {

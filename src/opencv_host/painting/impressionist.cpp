@@ -85,7 +85,9 @@ void impressionist(Image source, Image destination, Dabs dabs) {
   const Manner manner = manner_of(dabs.preset);
   const cv::Mat photo = veiled(as_colour(call.read(source)), {235, 255, 255},
                                cv::Vec3f(0.16F, 0.06F, 0.07F) * manner.daylight);
-  const float size = (smallest_size + static_cast<float>(call.clamped("the size", dabs.size, 0, 1000))) * picture_scale(photo.size());
+  const float size =
+      (smallest_size + static_cast<float>(call.clamped("the size", dabs.size, 0, 1000))) *
+      picture_scale(photo.size());
   const auto density = static_cast<float>(call.clamped("the density", dabs.density, 0, 400));
   std::vector<Sprite> strokes;
   for (std::uint32_t variant = 0; variant < variants; ++variant) {
