@@ -1,4 +1,5 @@
 // The photo in one ink: printed, engraved or drawn.
+#include "filters/coarse_prints.h"
 #include "filters/families.h"
 #include "filters/smoothing.h"
 #include "host/hand_drawing.h"
@@ -43,16 +44,7 @@ void color_stomp() {
       [](Image photo, Image result) { host::color_stomp(photo, result, engraving_in(colour(0))); });
 }
 
-void newsprint() {
-  filter_photo([](Image photo, Image result) {
-    host::newsprint(photo, result,
-                    {.dot = is("sprite", "Square") ? host::Dot::square : host::Dot::round,
-                     .cell = {positive("w"), positive("w")},
-                     .angle = number("angle"),
-                     .ink = colour(0),
-                     .paper = colour(1)});
-  });
-}
+void newsprint() { filter_photo(halftone); }
 
 void monochrome() {
   filter_photo([](Image, Image result) {

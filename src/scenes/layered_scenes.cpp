@@ -1,5 +1,5 @@
 // Several layers of one square window of the photo, joined through the template's masks.
-#include "host/relief.h"
+#include "scenes/displacement.h"
 #include "host/smooth.h"
 #include "scenes/families.h"
 #include "scenes/window.h"
@@ -89,11 +89,7 @@ void geometric() {
   host::resize(canvas, canvas, scene.size);
 
   scene.stage.next(0.10);
-  const Image map = host::clone_image(scene.picture);
-  host::convert_rgb_to_bw(map, map);
-  host::blur(map, map, scene.pick<double>({5, 4, 3, 3}));
-  const double amplitude = scene.across(number("intensity")) * 5;
-  host::displacement(canvas, map, canvas, amplitude, amplitude);
+  displace({canvas}, displacement_map(scene, fine_map_blur), scene.across(number("intensity")) * 5);
   scene.stacked_blend(canvas, {BlendMode::overlay, BlendMode::overlay});
   host::blend(scene.load(numbered_mask(2)), canvas, canvas, BlendMode::overlay);
 

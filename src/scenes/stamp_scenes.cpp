@@ -1,5 +1,5 @@
 // The subject pressed into wax or metal, printed in a newspaper, or mirrored in water.
-#include "host/print.h"
+#include "filters/coarse_prints.h"
 #include "host/relief.h"
 #include "host/smooth.h"
 #include "scenes/families.h"
@@ -84,12 +84,7 @@ void coin() {
 void print_in_halftone(Image photo) {
   const ImageScope temporaries;
   const Image halftone = host::clone_image(photo);
-  host::newsprint(photo, halftone,
-                  {.dot = is("sprite", "Square") ? host::Dot::square : host::Dot::round,
-                   .cell = {positive("w"), positive("w")},
-                   .angle = number("angle"),
-                   .ink = colour(0),
-                   .paper = colour(1)});
+  filters::halftone(photo, halftone);
   host::blend(halftone, photo, photo, BlendMode::overlay);
 }
 

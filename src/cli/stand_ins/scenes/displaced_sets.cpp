@@ -33,10 +33,11 @@ void reflection(const Artboard& art) {
 // There is no mask: the photo is overlaid, so it vanishes where the template is black.
 void ballon(const Artboard& art) {
   art.ground(jet);
-  art.line(Outline{{960, 1800}, {945, 1870}, {965, 1930}}, 6, 0xb0b0b0);
-  art.fill(Outline{{960, 1730}, {1010, 1830}, {910, 1830}}, 0xa0a0a0);
-  art.fill(rounded({{250, 335}, {1670, 335}, {1670, 1500}, {960, 1900}, {250, 1500}}, 900),
-           glow(0xe0e0e0, 0x888888));
+  Outline balloon = oval({960, 1040}, {690, 700});
+  for (Point& point : balloon) point.x += (point.x - 960) * (1040 - point.y) / 4200;
+  art.line(Outline{{960, 1800}, {940, 1870}, {965, 1930}}, 6, snow);
+  art.fill(Outline{{960, 1710}, {1010, 1810}, {910, 1810}}, 0xc0c0c0);
+  art.fill(balloon, glow(0xe0e0e0, 0x888888));
   art.line(arc({960, 1030}, 570, 0.56, 0.66), 60, snow, {.opacity = 0.9, .softness = 16});
 }
 
@@ -95,12 +96,17 @@ void abstract_triangles(const Artboard& art) {
     return Point{pitch * (column - 0.5 + 0.35 * host::signed_noise(column, row, 1)),
                  pitch * (row - 0.5 + 0.35 * host::signed_noise(column, row, 2))};
   };
+  // Cool facets and warm ones, all close to middle grey.
+  const auto facet = [](int index, int row) {
+    const Hex tint = host::unit_noise(index, row, 3) < 0.7 ? 0x000c1a : 0x1a0a00;
+    return some_grey(116, 22, index, row) + tint;
+  };
   for (int row = 0; row < 7; ++row) {
     for (int column = 0; column < 7; ++column) {
       const Point from = node(column, row);
       const Point to = node(column + 1, row + 1);
-      art.fill(Outline{from, node(column + 1, row), to}, some_grey(132, 22, 2 * column, row));
-      art.fill(Outline{from, to, node(column, row + 1)}, some_grey(124, 22, 2 * column + 1, row));
+      art.fill(Outline{from, node(column + 1, row), to}, facet(2 * column, row));
+      art.fill(Outline{from, to, node(column, row + 1)}, facet(2 * column + 1, row));
     }
   }
 }

@@ -52,22 +52,22 @@ void chalkboard(const Artboard& art) {
     slab(art, leg, 0x8c6034);
   }
   slab(art, grown(board, 64), mottled(0x94683c, 0xc09460, 400, 8));
-  art.fill(board, mottled(0x2c3c36, 0x485850, 260));
+  art.fill(board, mottled(0x2c3230, 0x444c48, 260));
   art.grain(16);
   art.open(board);
 }
 
 // The sets are drawn in the order of the warps, so that each shows the screen that lies on top.
 void tvs_stack(const Artboard& art) {
-  art.ground(glow(0x686058, 0x181614));
+  art.ground(glow(0x98a0a0, 0x384044));
   art.fill(below(art, 1500), fade(0x38302a, 0x141210));
-  art.fill(Outline{{890, 330}, {1480, 760}, {1620, 1620}, {140, 1620}, {400, 660}}, 0x181614);
+  art.fill(Outline{{890, 330}, {1480, 760}, {1620, 1620}, {140, 1620}, {400, 660}}, 0x403830);
   televisions(art, quads::tvs_stack);
 }
 
 void cross_puzzle(const Artboard& art) {
   constexpr Rect middle{0.36, 0.36, 0.28, 0.28};
-  planks(art);
+  planks(art, 0x28404c, 0x3c6070);
   Figure cross;
   for (const auto& [column, row] : {std::pair{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}}) {
     cross.add(mapped(jigsaw_piece(middle, column, row), unit_square, quads::cross_puzzle));
@@ -79,11 +79,13 @@ void cross_puzzle(const Artboard& art) {
 }
 
 void two_pieces(const Artboard& art) {
-  constexpr Rect left_half{0.13, 0.18, 0.37, 0.64};
-  planks(art);
+  // The picture is half as wide again as it is high; each piece has one side of it.
+  constexpr Rect picture{0, 0, 1.5, 1};
+  const Outline pieces[] = {jigsaw_piece({0.22, 0.1, 0.62, 0.8}),
+                            jigsaw_piece({0.02, 0.18, 0.7, 0.64}, 1, 0)};
+  planks(art, 0x28404c, 0x3c6070);
   for (const int index : {0, 1}) {
-    const Outline piece = jigsaw_piece(left_half, index, 0);
-    jigsaw_panel(art, mapped(piece, unit_square, quads::two_pieces[index]), index + 1);
+    jigsaw_panel(art, mapped(pieces[index], picture, quads::two_pieces[index]), index + 1);
   }
 }
 
