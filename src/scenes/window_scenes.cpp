@@ -134,7 +134,7 @@ constexpr Entry entries[] = {
     {"tvs", "the photo on eleven scattered television screens", each_frame<tvs>, &square_sizes},
     {"wall_frame", "the photo across a wall of picture frames", each_frame<wall_frame>,
      &square_sizes},
-    {"puzzle_build", "the photo as a jigsaw with one piece lifted out", each_frame<puzzle_build>,
+    {"puzzle_build", "the photo as a jigsaw with a square lifted out", each_frame<puzzle_build>,
      &puzzle_sizes},
     {"last_piece", "a jigsaw of the photo about to get its last piece", each_frame<last_piece>,
      &square_sizes},

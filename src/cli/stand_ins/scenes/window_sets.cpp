@@ -1,4 +1,6 @@
 // Screens, frames, jigsaws, posters and sunglasses.
+#include <algorithm>
+
 #include "cli/stand_ins/scenes/sets.h"
 #include "scenes/quads.h"
 
@@ -29,12 +31,22 @@ void wall_frame(const Artboard& art) {
   }
 }
 
+// The scene moves a whole square of the picture, so four pieces are lifted out together.
 void puzzle_build(const Artboard& art) {
-  constexpr Rect cell{449, 473, 227, 227};
+  const auto& [from, to] = quads::puzzle_build;
+  const Rect cell = rect_at(from.origin(), from.size() / 2);
   jigsaw_cuts(art, cell, art.everything());
   art.open_all();
-  jigsaw_gap(art, jigsaw_piece(cell));
-  jigsaw_panel(art, mapped(jigsaw_piece(cell), quads::puzzle_build.from, quads::puzzle_build.to));
+  jigsaw_gap(art, box(from));
+  jigsaw_panel(art, box(to));
+  for (const int diagonal : {0, 1}) {
+    Outline piece = jigsaw_piece(cell, diagonal, diagonal);
+    for (Point& point : piece) {
+      point = {std::clamp(point.x, from.x, from.x + from.width),
+               std::clamp(point.y, from.y, from.y + from.height)};
+    }
+    art.rim(mapped(piece, from, to), 4, 0x7c766f);
+  }
 }
 
 // The photo meets this template in "Overlay" and is multiplied in again, so the card is light.
