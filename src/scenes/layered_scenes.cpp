@@ -1,6 +1,6 @@
 // Several layers of one square window of the photo, joined through the template's masks.
-#include "scenes/displacement.h"
 #include "host/smooth.h"
+#include "scenes/displacement.h"
 #include "scenes/families.h"
 #include "scenes/window.h"
 

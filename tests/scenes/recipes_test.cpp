@@ -11,14 +11,17 @@ constexpr int template_level = 100;
 
 // The scene at "sd", neutrally set, on a template of one grey whose masks are all open. Where there
 // must be a subject, it is the whole photo.
-cv::Mat on_plain_template(const std::string& scene, const cv::Mat& source, Parameters parameters = {},
-                          Assets assets = {}) {
+cv::Mat on_plain_template(const std::string& scene, const cv::Mat& source,
+                          Parameters parameters = {}, Assets assets = {}) {
   const Size size = fx().find(scene)->template_sizes->sd;
   const auto level = [&](double value) {
     return flat(cvRound(size.width), cvRound(size.height), cv::Scalar::all(value));
   };
-  parameters.insert({{"output_resolution", "sd"}, {"zoom", 1.0}, {"contrast", 1.0},
-                     {"brightness", 0.0}, {"border_size", 0.0}});
+  parameters.insert({{"output_resolution", "sd"},
+                     {"zoom", 1.0},
+                     {"contrast", 1.0},
+                     {"brightness", 0.0},
+                     {"border_size", 0.0}});
   assets.insert({{"backgroundImg", level(template_level)},
                  {"iceCubeMask", level(template_level)},
                  {"backgroundImgMask", level(scene == "lens" ? 255 : 0)},
@@ -144,9 +147,9 @@ TEST(Scenes, OneChannelCanSwitchATintOff) {
 }
 
 TEST(Scenes, TheBorderBandLiesBetweenSubjectAndTemplate) {
-  const cv::Mat card =
-      on_plain_template("card", grey_photo(200),
-                        {{"zoom", 0.5}, {"border_size", 10.0}, {"r0", 255.0}, {"g0", 0.0}, {"b0", 0.0}});
+  const cv::Mat card = on_plain_template(
+      "card", grey_photo(200),
+      {{"zoom", 0.5}, {"border_size", 10.0}, {"r0", 255.0}, {"g0", 0.0}, {"b0", 0.0}});
   constexpr int left_edge = 330;
   EXPECT_EQ(card.at<cv::Vec3b>(400, left_edge + 3), cv::Vec3b::all(200));
   EXPECT_EQ(card.at<cv::Vec3b>(400, left_edge - 8), cv::Vec3b(0, 0, 255));
@@ -157,7 +160,7 @@ TEST(Scenes, SomeWindowsMoveWithTheShiftAndSomeAgainstIt) {
   cv::Mat light_on_the_right = flat(2000, 1000, cv::Scalar::all(30));
   light_on_the_right.colRange(1000, 2000) = cv::Scalar::all(220);
   const std::pair<std::string, bool> cases[] = {
-      {"tvs_stack", true}, {"cross_puzzle", true},  {"wall_frame", true}, {"tvs", false},
+      {"tvs_stack", true},   {"cross_puzzle", true},  {"wall_frame", true}, {"tvs", false},
       {"chalkboard", false}, {"puzzle_build", false}, {"film_strip", false}};
   for (const auto& [scene, moves_right] : cases) {
     const auto lightness = [&](double shift) {
@@ -168,8 +171,10 @@ TEST(Scenes, SomeWindowsMoveWithTheShiftAndSomeAgainstIt) {
 }
 
 TEST(Scenes, TheSunglassesKeepTheWindowsSize) {
-  for (const auto& [zoom, size] : {std::pair{1.0, cv::Size(160, 120)}, {0.5, {120, 90}}, {2.0, {80, 60}}}) {
-    EXPECT_EQ(render("sunglasses_2", photo(), {{"zoom", zoom}, {"output_resolution", "sd"}}).size(), size);
+  for (const auto& [zoom, size] :
+       {std::pair{1.0, cv::Size(160, 120)}, {0.5, {120, 90}}, {2.0, {80, 60}}}) {
+    EXPECT_EQ(render("sunglasses_2", photo(), {{"zoom", zoom}, {"output_resolution", "sd"}}).size(),
+              size);
   }
 }
 

@@ -76,10 +76,12 @@ TEST(Scenes, BadInputIsNamed) {
   const cv::Mat wrong = noise(30, 20);
   EXPECT_TRUE(fails_naming("\"backgroundImg\" is 30 x 20 but must be 374 x 350",
                            running("stencilwall_1", {}, {{"backgroundImg", wrong}})));
-  const std::pair<const char*, std::string> assets[] = {
-      {"crystal_ball_1", "backgroundImgMask"},     {"lens", "backgroundImgMask2"},
-      {"wall_intervention", "backgroundImgMask5"}, {"ice_cube", "iceCubeMask"},
-      {"sunglasses_2", "maskOnlyLens"},            {"card", "userPhotoMask"}};
+  const std::pair<const char*, std::string> assets[] = {{"crystal_ball_1", "backgroundImgMask"},
+                                                        {"lens", "backgroundImgMask2"},
+                                                        {"wall_intervention", "backgroundImgMask5"},
+                                                        {"ice_cube", "iceCubeMask"},
+                                                        {"sunglasses_2", "maskOnlyLens"},
+                                                        {"card", "userPhotoMask"}};
   for (const auto& [scene, asset] : assets) {
     EXPECT_TRUE(fails_naming(asset + "\" is 30 x 20", running(scene, {}, {{asset, wrong}})));
   }
