@@ -29,6 +29,7 @@ toml::table file_of(std::string_view effect) {
 Value value_of(const toml::node& node) {
   if (node.is_number()) return node.value_or(0.0);
   const std::string text = node.value_or(std::string());
+  if (text == "$landmark_pixels") return sample_landmarks(sample_size);
   return text == "$landmarks" ? sample_landmarks() : text;
 }
 

@@ -7,7 +7,8 @@
 //   entry's bilateral_intensity = 2      # a parameter: a number or a text assets = { txt =
 //   "canvas" }  # the painter of each asset; a name may end in * to stand for many
 //
-// The text "$landmarks" stands for the face landmarks of the drawn sample picture.
+// The text "$landmarks" stands for the face landmarks of the drawn sample picture, and
+// "$landmark_pixels" for the same in pixels.
 #pragma once
 
 #include <map>

@@ -14,6 +14,7 @@ Family pencil_family();
 Family overlays_family();
 Family line_sketch_family();
 Family lines_family();
+Family liquify_family();
 Family prints_family();
 Family relief_family();
 Family tones_family();

@@ -9,8 +9,10 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
   // clang-format off
   const Painters all[] = {
       brush_painters(),
+      dressing_painters(),
       height_map_painters(),
       lookup_painters(),
+      network_painters(),
       old_print_painters(),
       overlay_painters(),
       pebble_painters(),
@@ -19,6 +21,7 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
       scene_painters(),
       shape_mask_painters(),
       sprite_painters(),
+      sticker_painters(),
       surface_painters(),
       veil_painters(),
   };
