@@ -145,7 +145,8 @@ void quorle_watermark() {
 constexpr Entry entries[] = {
     {"quorle_frame", "a frame of eight pieces around the picture", quorle_frame},
     {"watermark", "a watermark in the corner, at most a quarter of the picture wide", watermark},
-    {"quorle_watermark", "a watermark in the corner, a fifth of the shorter side wide", quorle_watermark},
+    {"quorle_watermark", "a watermark in the corner, a fifth of the shorter side wide",
+     quorle_watermark},
     {"quorle_post_watermark", "quorle_watermark, as the pipeline's last step", quorle_watermark},
 };
 

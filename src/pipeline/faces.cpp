@@ -29,7 +29,8 @@ constexpr MirrorPair mirror_pairs[] = {
 void check_mirror_flags() {
   for (const MirrorPair& pair : mirror_pairs) {
     if (has(pair.flag) && !has(pair.left_presence))
-      reject(pair.flag, concat("mirrors a sticker that \"", pair.left_presence, "\" must switch on"));
+      reject(pair.flag,
+             concat("mirrors a sticker that \"", pair.left_presence, "\" must switch on"));
   }
 }
 
@@ -81,7 +82,8 @@ struct Decorator {
   void backdrop() const {
     const Sticker sticker("p99");
     if (!has("p99_alpha")) return;
-    host::place_99(result, sticker.load(), sticker.setting("alpha"), face[0], face[16], sticker.mode());
+    host::place_99(result, sticker.load(), sticker.setting("alpha"), face[0], face[16],
+                   sticker.mode());
   }
 
   template <typename Place>
@@ -131,9 +133,9 @@ void draw_point_stickers(const Decorator& draw) {
 }
 
 void draw_stickers(Image photo, Image result, const Face& face) {
-  const Decorator draw{
-      result, face,
-      host::getRotation(photo, {face[36], face[45], face[30], face[48], face[54], face[1], face[15]})};
+  const Decorator draw{result, face,
+                       host::getRotation(photo, {face[36], face[45], face[30], face[48], face[54],
+                                                 face[1], face[15]})};
   const Stage stage(0.1);
   draw.backdrop();
   draw.region("s0", host::place_0, {{0, 16}});
@@ -163,7 +165,8 @@ void draw_stickers(Image photo, Image result, const Face& face) {
 host::LocalWarp warp_from(std::string_view list, const Face& face, double unit) {
   constexpr std::string_view name = "warps_str";
   const std::vector<double> fields = numbers_in(list, name);
-  if (fields.size() < 5) reject(name, concat("must have 5 numbers for each warp, not ", fields.size()));
+  if (fields.size() < 5)
+    reject(name, concat("must have 5 numbers for each warp, not ", fields.size()));
   if (fields[2] <= 0) reject(name, concat("must give a radius above 0, not ", fields[2]));
   return {.mode = warp_mode(fields[1], name),
           .centre = face.at_position(fields[0], name),

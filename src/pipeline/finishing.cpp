@@ -137,8 +137,8 @@ Finishing finishing_parameters() {
           .contrast_val = optional_number("contrast_val")};
 }
 
-void _quorle_post_proc(Image source, Image result, Image origsource, std::optional<Image> source_pre,
-                       const Finishing& settings) {
+void _quorle_post_proc(Image source, Image result, Image origsource,
+                       std::optional<Image> source_pre, const Finishing& settings) {
   const Stage whole(1.0);
   const ImageScope temporaries;
   const Image image = host::clone_image(source);
@@ -200,8 +200,11 @@ void cimg_sharpen_test() {
 
 // With every number at 0, saturation and contrast among them, the picture comes out grey and flat.
 void test_quorle_split_fun() {
-  const Finishing zeros{
-      .deblur_int = 0, .post_deblur_int = 0, .desaturate = true, .saturation = 0, .contrast_val = 0};
+  const Finishing zeros{.deblur_int = 0,
+                        .post_deblur_int = 0,
+                        .desaturate = true,
+                        .saturation = 0,
+                        .contrast_val = 0};
   const auto [untouched, photo] = load_asset(photo_asset);
   const Image result = host::create_image(host::size_of(photo));
   quorle_split_fun(

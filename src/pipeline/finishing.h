@@ -36,7 +36,7 @@ Finishing finishing_parameters();
 // Draws the finished `source` on the top-left corner of `result`. The base that it is recombined
 // with is `origsource`, of the source's size, or in face mode the part of `source_pre` under the
 // source. It also reads `post_deblur_thick`, `clut_val` and `brightness_val`.
-void _quorle_post_proc(Image source, Image result, Image origsource, std::optional<Image> source_pre,
-                       const Finishing& settings);
+void _quorle_post_proc(Image source, Image result, Image origsource,
+                       std::optional<Image> source_pre, const Finishing& settings);
 
 }  // namespace quorle::pipeline

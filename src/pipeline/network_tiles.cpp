@@ -54,8 +54,9 @@ Image joined(const TileGrid& grid, const std::function<Image(TileIndex)>& tile_a
       const ImageScope temporaries;
       const Rect place = grid.place({column, row});
       const Image tile = tile_at({column, row});
-      draw_feather(weights, place.size(), {grid.overlap, grid.overlap},
-                   {.top = row != 0, .bottom = row != last, .left = column != 0, .right = column != last});
+      draw_feather(
+          weights, place.size(), {grid.overlap, grid.overlap},
+          {.top = row != 0, .bottom = row != last, .left = column != 0, .right = column != last});
       mirror(tile, {column, row});
       host::blendTo(tile, canvas, weights, place);
     }
@@ -69,7 +70,8 @@ Image load_tile(const TileGrid& grid, TileIndex tile) {
   const Image image = host::load_image(tile_asset(tile));
   const Size wanted = grid.place(tile).size();
   const Size size = host::size_of(image);
-  if (std::max(std::abs(size.width - wanted.width), std::abs(size.height - wanted.height)) <= rounding_slack)
+  if (std::max(std::abs(size.width - wanted.width), std::abs(size.height - wanted.height)) <=
+      rounding_slack)
     host::resize(image, image, wanted);
   check_asset_size(tile_asset(tile), image, wanted);
   return image;
@@ -82,7 +84,8 @@ void split() {
       whole_number("split_grid", 1, std::min(most_network_tiles, static_cast<int>(size.shorter())));
   const TileGrid grid = TileGrid::over(size, side, overlap_parameter());
   check_overlap(grid);
-  const TileIndex tile{.column = whole_number("i", 0, side - 1), .row = whole_number("j", 0, side - 1)};
+  const TileIndex tile{.column = whole_number("i", 0, side - 1),
+                       .row = whole_number("j", 0, side - 1)};
   host::save_image(cut_tile(photo, grid, tile), result_asset);
 }
 
@@ -94,7 +97,8 @@ void join() {
 
   const TileGrid grid{side, overlap, {host::get_w(first) - overlap, host::get_h(first) - overlap}};
   check_overlap(grid);
-  host::save_image(joined(grid, [&](TileIndex tile) { return load_tile(grid, tile); }), result_asset);
+  host::save_image(joined(grid, [&](TileIndex tile) { return load_tile(grid, tile); }),
+                   result_asset);
 }
 
 void testjoinsplit() {

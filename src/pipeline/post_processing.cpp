@@ -43,7 +43,8 @@ Image network_output(Image photo) {
     if (second) merge_second_output(output);
     return output;
   }
-  constexpr std::string_view no_output = "must be 0 or 1: \"nn1\", \"nn2\" and \"nn3\" select no output";
+  constexpr std::string_view no_output =
+      "must be 0 or 1: \"nn1\", \"nn2\" and \"nn3\" select no output";
   if (!equals("nn1", 0)) reject("nn1", no_output);
   if (second) return host::load_image("userPhotoSrcNn2");
   if (!equals("nn2", 0)) reject("nn2", no_output);
@@ -149,7 +150,8 @@ void post_process(Texture texture) {
   if (pictures.photo_with_alpha) {
     host::convert_rgb_to_rgba(result, result);
     if (keeps_size)
-      host::copy_channel_char(*pictures.photo_with_alpha, result, host::alpha_channel, host::alpha_channel);
+      host::copy_channel_char(*pictures.photo_with_alpha, result, host::alpha_channel,
+                              host::alpha_channel);
   }
 
   stage.next(0);
@@ -168,8 +170,8 @@ void quorle_post_proc_compose() {
 }
 
 constexpr Entry entries[] = {
-    {"quorle_post_proc", "the network's output smoothed, sharpened, graded and mixed with the photo",
-     quorle_post_proc},
+    {"quorle_post_proc",
+     "the network's output smoothed, sharpened, graded and mixed with the photo", quorle_post_proc},
     {"quorle_post_proc_compose", "the finished network output, multiplied by a texture",
      quorle_post_proc_compose},
 };

@@ -63,12 +63,14 @@ void quorle_prevideo() {
   const Image grey_frame = host::clone_image(frame);
   host::convert_rgb_to_bw(grey_frame, grey_frame);
   if (!has("flicker_reduction")) set_number("flicker_reduction", 0.05);
-  host::apply_flow(previous_grey, grey_frame, previous_stylised, frame, number("flicker_reduction"));
+  host::apply_flow(previous_grey, grey_frame, previous_stylised, frame,
+                   number("flicker_reduction"));
   host::save_image(frame, result_asset);
 }
 
 constexpr Entry entries[] = {
-    {"quorle_pre_proc", "the network's input: equalised, and brushed, smoothed or squared on request",
+    {"quorle_pre_proc",
+     "the network's input: equalised, and brushed, smoothed or squared on request",
      quorle_pre_proc},
     {"quorle_prevideo", "a video frame steadied by the previous stylised one, against flicker",
      quorle_prevideo},

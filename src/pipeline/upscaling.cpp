@@ -30,7 +30,8 @@ void enlarge_tile(Image source, Image result, Rect tile) {
   const Image buffer = host::clone_image(source);
   host::trim(source, buffer, cut);
   host::dcci2x(buffer, buffer);
-  host::copyTo(buffer, result, rect_at({2 * (tile.x - cut.x), 2 * (tile.y - cut.y)}, tile.size() * 2),
+  host::copyTo(buffer, result,
+               rect_at({2 * (tile.x - cut.x), 2 * (tile.y - cut.y)}, tile.size() * 2),
                {2 * tile.x, 2 * tile.y});
 }
 

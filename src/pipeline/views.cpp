@@ -36,8 +36,8 @@ void paste(Image picture, Image result, Rect place) {
 }
 
 void paste_framed(Image picture, Image result, Rect place) {
-  host::draw_rect(result, {place.x - bar, place.y - bar, place.width + 2 * bar, place.height + 2 * bar},
-                  white);
+  host::draw_rect(
+      result, {place.x - bar, place.y - bar, place.width + 2 * bar, place.height + 2 * bar}, white);
   paste(picture, result, place);
 }
 
@@ -45,7 +45,8 @@ void draw_inset(Image photo, Image result, std::optional<Image> style, double sh
   const Size thumbnail = host::size_of(result) * share;
   const double top = host::get_h(result) - thumbnail.height - inset_margin;
   paste_framed(photo, result, rect_at({inset_margin, top}, thumbnail));
-  if (style) paste_framed(*style, result, rect_at({inset_margin + thumbnail.width + bar, top}, thumbnail));
+  if (style)
+    paste_framed(*style, result, rect_at({inset_margin + thumbnail.width + bar, top}, thumbnail));
 }
 
 void draw_split(Image photo, Image result, std::optional<Image> style, double share) {
@@ -96,7 +97,8 @@ void draw_side_by_side(Image photo, Image result, std::optional<Image> style) {
 
 View view_parameter() {
   return optional_choice<View>(
-             "bf_val", {{"inset", View::inset}, {"split", View::split}, {"juxtapose", View::juxtapose}})
+             "bf_val",
+             {{"inset", View::inset}, {"split", View::split}, {"juxtapose", View::juxtapose}})
       .value_or(View::off);
 }
 

@@ -29,10 +29,14 @@ cv::Mat plain_dcci(const cv::Mat& grey) {
       return sum;
     };
     const auto cubic = [&](cv::Point along) {
-      return (9 * (large(p - along) + large(p + along)) - large(p - 3 * along) - large(p + 3 * along)) / 16;
+      return (9 * (large(p - along) + large(p + along)) - large(p - 3 * along) -
+              large(p + 3 * along)) /
+             16;
     };
-    const double weight_a = 1 + variation(a) > 1.15 * (1 + variation(b)) ? 0 : 1 / (1 + std::pow(variation(a), 5));
-    const double weight_b = 1 + variation(b) > 1.15 * (1 + variation(a)) ? 0 : 1 / (1 + std::pow(variation(b), 5));
+    const double weight_a =
+        1 + variation(a) > 1.15 * (1 + variation(b)) ? 0 : 1 / (1 + std::pow(variation(a), 5));
+    const double weight_b =
+        1 + variation(b) > 1.15 * (1 + variation(a)) ? 0 : 1 / (1 + std::pow(variation(b), 5));
     large(p) = (weight_a * cubic(a) + weight_b * cubic(b)) / (weight_a + weight_b);
   };
   for (const bool centres : {true, false}) {
@@ -68,7 +72,8 @@ TEST(Dcci, KeepsADiagonalCleanerThanCubicResizing) {
 
 TEST(Dcci, TilesLeaveNoSeam) {
   const cv::Mat picture = noise(1001, 1000);
-  EXPECT_TRUE(alike(render("dcci", picture, {{"frames", 2.0}}), applied(picture, host::dcci2x), {0, 1}));
+  EXPECT_TRUE(
+      alike(render("dcci", picture, {{"frames", 2.0}}), applied(picture, host::dcci2x), {0, 1}));
   EXPECT_EQ(render("dcci", photo(), {{"upscale", 2.5}}).size(), cv::Size(640, 480));
   EXPECT_TRUE(alike(render("dcci", photo(), {{"upscale", 4.0}}), photo()));
 }

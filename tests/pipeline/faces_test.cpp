@@ -26,7 +26,8 @@ std::string landmarks(double degrees = 0) {
 // What only the given stickers and warps make of a photo, black unless it is given too.
 cv::Mat decorated(Parameters parameters, const Assets& assets = {},
                   const cv::Mat& picture = flat(side, side, 0)) {
-  parameters.insert({{"points_str", landmarks()}, {"p28_scale", 0.0}, {"p76_scale", 0.0}, {"p8_scale", 0.0}});
+  parameters.insert(
+      {{"points_str", landmarks()}, {"p28_scale", 0.0}, {"p76_scale", 0.0}, {"p8_scale", 0.0}});
   return render("face", picture, parameters, assets);
 }
 
@@ -59,10 +60,13 @@ TEST(Stickers, FitTheirLandmarksAndTurnWithTheFace) {
 
     const double area = cv::sum(upright)[0];
     cv::Mat turned;
-    cv::warpAffine(upright, turned, cv::getRotationMatrix2D(middle - cv::Point2f(0.5F, 0.5F), -30, 1), upright.size());
+    cv::warpAffine(upright, turned,
+                   cv::getRotationMatrix2D(middle - cv::Point2f(0.5F, 0.5F), -30, 1),
+                   upright.size());
     const cv::Mat tilted = decorated({{scale, 1.0}, {"points_str", landmarks(30)}}, assets);
     EXPECT_LT(cv::norm(tilted, turned, cv::NORM_L1) / 3, 0.05 * area);
-    EXPECT_NEAR(cv::boundingRect(host::as_grey(decorated({{scale, 0.5}}, assets)) > 45).width, box.width / 2.0, 1.5);
+    EXPECT_NEAR(cv::boundingRect(host::as_grey(decorated({{scale, 0.5}}, assets)) > 45).width,
+                box.width / 2.0, 1.5);
   }
 }
 
@@ -99,8 +103,12 @@ TEST(Warps, ChainOnEveryFaceAsTheLiquifyEffectWould) {
   cv::Mat expected = picture;
   for (const double mode : {0, 1, 3, 0, 1, 3}) {
     expected = render("liquify", expected,
-                      {{"source_x", 50.0}, {"source_y", 50.0}, {"mode", mode}, {"radius", 20.0},
-                       {"direction", 90.0}, {"intensity", 4.0}});
+                      {{"source_x", 50.0},
+                       {"source_y", 50.0},
+                       {"mode", mode},
+                       {"radius", 20.0},
+                       {"direction", 90.0},
+                       {"intensity", 4.0}});
   }
   EXPECT_TRUE(alike(decorated({{"points_str", landmarks() + "|" + landmarks(20)},
                                {"warps_str", "55,0,20,90,4|55,1,20,90,4|55,3,20,90,4"}},
@@ -133,12 +141,18 @@ TEST(Warps, MoveASpotTheWayTheirModeSaysAndNothingPastTheRadius) {
 
 TEST(Faces, BadListsNameTheirParameter) {
   const std::pair<std::string, Value> cases[] = {
-      {"points_str", ""},           {"points_str", "0.5,0.5"},
-      {"points_str", landmarks() + "|"}, {"points_str", "x" + landmarks()},
-      {"warps_str", ""},            {"warps_str", "55,1,20,0"},
-      {"warps_str", "136,1,20,0,4"}, {"warps_str", "55,9,20,0,4"},
-      {"warps_str", "55,1,nan,0,4"}, {"p28_idx1", 0.0},
-      {"p28_mode", "Sideways"},     {"ps4_flip_ps3", 1.0},
+      {"points_str", ""},
+      {"points_str", "0.5,0.5"},
+      {"points_str", landmarks() + "|"},
+      {"points_str", "x" + landmarks()},
+      {"warps_str", ""},
+      {"warps_str", "55,1,20,0"},
+      {"warps_str", "136,1,20,0,4"},
+      {"warps_str", "55,9,20,0,4"},
+      {"warps_str", "55,1,nan,0,4"},
+      {"p28_idx1", 0.0},
+      {"p28_mode", "Sideways"},
+      {"ps4_flip_ps3", 1.0},
   };
   for (const auto& bad : cases)
     EXPECT_TRUE(fails_naming(bad.first, [&] { render("face", photo(), {bad}); }));

@@ -15,8 +15,11 @@ Parameters with(Parameters parameters, const Parameters& more) {
 
 // Post-processing whose every step is off or neutral, but for `parameters`.
 Parameters neutral(const Parameters& parameters = {}) {
-  return with({{"bilateral_intensity", 0.0}, {"smooth", 0.0}, {"post_smooth", 0.0},
-               {"deblur_thick", 0.0}, {"contrast_val", 0.9}},
+  return with({{"bilateral_intensity", 0.0},
+               {"smooth", 0.0},
+               {"post_smooth", 0.0},
+               {"deblur_thick", 0.0},
+               {"contrast_val", 0.9}},
               parameters);
 }
 
@@ -62,12 +65,13 @@ TEST(Pipeline, TheWholeRoad) {
   const cv::Mat prepared = render("quorle_pre_proc", original);
   Assets tiles = tiles_of(prepared, 3, 12);
   for (auto& [name, tile] : tiles) tile = render("wash", tile);
-  const cv::Mat joined = render("join", original, {{"split_grid", 3.0}, {"split_overlap", 12.0}}, tiles);
+  const cv::Mat joined =
+      render("join", original, {{"split_grid", 3.0}, {"split_overlap", 12.0}}, tiles);
   EXPECT_LT(mean_difference(joined, render("wash", prepared)), 5);
 
-  const cv::Mat done = render("quorle_post_proc", render("dcci", joined),
-                              {{"dcci_val", 1.0}, {"alpha_blend_val", 0.5}},
-                              {{"userOrigPhotoSrc", original}});
+  const cv::Mat done =
+      render("quorle_post_proc", render("dcci", joined),
+             {{"dcci_val", 1.0}, {"alpha_blend_val", 0.5}}, {{"userOrigPhotoSrc", original}});
   ASSERT_EQ(done.size(), cv::Size(420, 300));
   EXPECT_LT(mean_difference(scaled(done, original.size()), (original / 2 + joined / 2)), 10);
 
@@ -110,12 +114,10 @@ TEST(NetworkTiles, SplitThenJoinGivesThePhotoBack) {
 }
 
 TEST(PostProcessing, ChoosesMergesAndRecombines) {
-  const Assets assets{{"userOrigPhotoSrc", level(40, 30, 100)},
-                      {"userPhotoSrcPre", level(40, 30, 20)},
-                      {"userPhotoSrcNn2", level(80, 60, 150)},
-                      {"userPhotoSrcNn3", level(20, 15, 50)},
-                      {"depthMask", level(7, 7, 255)},
-                      {"userPhotoMask", level(40, 30, 0)}};
+  const Assets assets{
+      {"userOrigPhotoSrc", level(40, 30, 100)}, {"userPhotoSrcPre", level(40, 30, 20)},
+      {"userPhotoSrcNn2", level(80, 60, 150)},  {"userPhotoSrcNn3", level(20, 15, 50)},
+      {"depthMask", level(7, 7, 255)},          {"userPhotoMask", level(40, 30, 0)}};
   const struct {
     Parameters parameters;
     cv::Mat expected;
@@ -148,8 +150,11 @@ TEST(PostProcessing, FaceModeFollowsASquareOutputWholeAndTiled) {
                             level(200, 140, 0)),
             10);
 
-  const Parameters graded = with(face, {{"mode", "Overlay"}, {"hue_val", 30.0}, {"saturation", 1.4},
-                                        {"brightness_val", 20.0}, {"clut_val", "Cold"}});
+  const Parameters graded = with(face, {{"mode", "Overlay"},
+                                        {"hue_val", 30.0},
+                                        {"saturation", 1.4},
+                                        {"brightness_val", 20.0},
+                                        {"clut_val", "Cold"}});
   EXPECT_TRUE(alike(finished(noise(128, 128), with(graded, {{"split_grid_size", 3.0}}), assets),
                     finished(noise(128, 128), graded, assets), {2}));
 }
@@ -158,7 +163,8 @@ TEST(PostProcessing, KeepsThePhotosAlphaUnlessTheViewGrows) {
   const Assets assets{{"userOrigPhotoSrc", flat(160, 120, {9, 9, 9, 77}, CV_8UC4)}};
   const auto alpha = [&](const char* view) {
     return cv::mean(render("quorle_post_proc_compose", photo(),
-                           {{"hasAlpha", 0.0}, {"bf_val", view}, {"userPhotoHasMask", 1.0}}, assets))[3];
+                           {{"hasAlpha", 0.0}, {"bf_val", view}, {"userPhotoHasMask", 1.0}},
+                           assets))[3];
   };
   EXPECT_NEAR(alpha("inset"), 77, 1e-6);
   EXPECT_NEAR(alpha("juxtapose"), 255, 1e-6);
@@ -197,25 +203,36 @@ TEST(Views, PutEachPictureInItsPlace) {
     cv::Size size;
     std::vector<Probe> probes;
   } cases[] = {
-      {{200, 160}, {{"bf_val", "inset"}, {"hasStyle", 1.0}}, {200, 160},
+      {{200, 160},
+       {{"bf_val", "inset"}, {"hasStyle", 1.0}},
+       {200, 160},
        {{5, 110, after}, {6, 106, bar}, {10, 110, before}, {63, 149, bar}, {64, 149, style}}},
-      {{200, 160}, {{"bf_val", "split"}, {"bf_intensity", 0.75}, {"hasStyle", 1.0}}, {200, 160},
+      {{200, 160},
+       {{"bf_val", "split"}, {"bf_intensity", 0.75}, {"hasStyle", 1.0}},
+       {200, 160},
        {{97, 0, after}, {98, 0, bar}, {101, 0, bar}, {102, 0, before}, {79, 120, style}}},
-      {{200, 160}, {{"bf_val", "juxtapose"}}, {200, 320},
+      {{200, 160},
+       {{"bf_val", "juxtapose"}},
+       {200, 320},
        {{0, 157, before}, {0, 158, bar}, {0, 162, after}}},
-      {{200, 160}, {{"bf_val", "juxtapose"}, {"hasStyle", 1.0}}, {200, 240},
+      {{200, 160},
+       {{"bf_val", "juxtapose"}, {"hasStyle", 1.0}},
+       {200, 240},
        {{97, 79, before}, {102, 0, style}, {0, 83, bar}, {0, 84, after}}},
-      {{160, 160}, {{"bf_val", "juxtapose"}, {"hasStyle", 1.0}}, {240, 160},
+      {{160, 160},
+       {{"bf_val", "juxtapose"}, {"hasStyle", 1.0}},
+       {240, 160},
        {{0, 79, before}, {0, 80, bar}, {77, 84, style}, {82, 0, after}}},
       {{200, 160}, {{"bf_val", "sideways"}, {"bf_intensity", 0.9}}, {200, 160}, {{50, 50, after}}},
   };
   for (const auto& [photo_size, parameters, size, probes] : cases) {
     SCOPED_TRACE(::testing::PrintToString(parameters));
-    const cv::Mat view = finished(level(photo_size.width, photo_size.height, after), parameters,
-                                  {{"userOrigPhotoSrc", level(50, 40, before)},
-                                   {"userStylePhotoSrc", level(30, 20, style)}});
+    const cv::Mat view = finished(
+        level(photo_size.width, photo_size.height, after), parameters,
+        {{"userOrigPhotoSrc", level(50, 40, before)}, {"userStylePhotoSrc", level(30, 20, style)}});
     ASSERT_EQ(view.size(), size);
-    for (const auto& [x, y, expected] : probes) EXPECT_EQ(level_at(view, x, y), expected) << x << ", " << y;
+    for (const auto& [x, y, expected] : probes)
+      EXPECT_EQ(level_at(view, x, y), expected) << x << ", " << y;
   }
 }
 
@@ -245,7 +262,8 @@ TEST(ProgressiveDrawing, GrowsFromThePaperToThePicture) {
   ASSERT_GT(stages.size(), 15U);
   EXPECT_LE(stages.size(), 24U);
   EXPECT_LT(mean_difference(stages.front(), level(160, 120, 255)), 15);
-  for (std::size_t i = 1; i < stages.size(); ++i) EXPECT_FALSE(alike(stages[i], stages[i - 1])) << i;
+  for (std::size_t i = 1; i < stages.size(); ++i)
+    EXPECT_FALSE(alike(stages[i], stages[i - 1])) << i;
   const cv::Mat& halfway = stages[stages.size() / 2];
   EXPECT_TRUE(alike(halfway, host::as_colour(host::as_grey(halfway)))) << "colour comes last";
   EXPECT_TRUE(alike(stages.back(), picture));
@@ -277,7 +295,8 @@ TEST(Pipeline, BadInputNamesItsCulprit) {
       {"postframe_previous", "quorle_prevideo", {}, {{"postframe_previous", noise(9, 9)}}},
   };
   for (const auto& bad : cases) {
-    EXPECT_TRUE(fails_naming(bad.culprit, [&] { render(bad.effect, photo(), bad.parameters, bad.assets); }));
+    EXPECT_TRUE(fails_naming(bad.culprit,
+                             [&] { render(bad.effect, photo(), bad.parameters, bad.assets); }));
   }
 }
 

@@ -45,7 +45,8 @@ cv::Vec3f moulding_colour(float depth, float along, float lit) {
 cv::Mat frame_piece(const Commission& commission) {
   const char row = commission.asset.front();
   const char column = commission.asset.back();
-  const cv::Size size(column == 'm' ? edge_length : piece_depth, row == 'm' ? edge_length : piece_depth);
+  const cv::Size size(column == 'm' ? edge_length : piece_depth,
+                      row == 'm' ? edge_length : piece_depth);
 
   // The depth from the nearer outer edge, and the place along it; corners are mitred.
   const auto place_of = [&](float x, float y) {
@@ -54,7 +55,9 @@ cv::Mat frame_piece(const Commission& commission) {
     const bool level = column == 'm' || (row != 'm' && from_end < from_side);
     return level ? std::pair(from_end, x) : std::pair(from_side, y);
   };
-  const auto height_at = [&](float x, float y) { return std::apply(moulding_height, place_of(x, y)); };
+  const auto height_at = [&](float x, float y) {
+    return std::apply(moulding_height, place_of(x, y));
+  };
   return shaded(size, [&](float x, float y) {
     const auto [depth, along] = place_of(x, y);
     if (depth >= moulding_width)

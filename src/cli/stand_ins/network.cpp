@@ -66,7 +66,8 @@ cv::Mat network_tile(const Commission& commission) {
   if (!tile || std::ranges::any_of(commission.given, is_tile)) return {};
 
   const cv::Mat photo = commission.photo();
-  const double side = std::clamp<double>(number_of(commission, "split_grid"), 1, pipeline::most_network_tiles);
+  const double side =
+      std::clamp<double>(number_of(commission, "split_grid"), 1, pipeline::most_network_tiles);
   const double overlap = std::clamp<double>(number_of(commission, "split_overlap"), 0, photo.cols);
   const Rect place = pipeline::TileGrid::over({1.0 * photo.cols, 1.0 * photo.rows},
                                               static_cast<int>(side), std::round(overlap))

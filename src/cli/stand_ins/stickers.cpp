@@ -70,7 +70,8 @@ void draw_hair(Easel& easel, const Path& first, const Path& second, int strands)
 
 void sunglasses(Easel& easel) {
   for (const float side : sides) {
-    const Path lens = on_side(side, loop({{12, -14}, {46, -25}, {84, -19}, {88, 12}, {62, 35}, {26, 25}}));
+    const Path lens =
+        on_side(side, loop({{12, -14}, {46, -25}, {84, -19}, {88, 12}, {62, 35}, {26, 25}}));
     easel.line(on_side(side, {{86, -14}, {100, -17}}), 5, gold * 0.8F);
     easel.fill(lens, [side](float x, float y) {
       const float gleam = smooth_step(9, 6, std::abs(x - 50 * side + 0.7F * y + 12));
@@ -92,25 +93,29 @@ void moustache(Easel& easel) {
 void beard(Easel& easel) {
   draw_hair(easel, {{96, -92}, {76, -52}, {46, -28}, {28, 20}, {0, 28}},
             {{100, -92}, {98, -40}, {82, 14}, {48, 78}, {0, 99}}, 130);
-  draw_hair(easel, {{0, -32}, {22, -32}, {44, -20}, {52, 8}}, {{0, -14}, {18, -14}, {34, -10}, {44, 8}}, 24);
+  draw_hair(easel, {{0, -32}, {22, -32}, {44, -20}, {52, 8}},
+            {{0, -14}, {18, -14}, {34, -10}, {44, 8}}, 24);
 }
 
 // It hangs below its anchor, the chin.
 void bow_tie(Easel& easel) {
   for (const float side : sides) {
-    easel.fill(on_side(side, loop({{4, 50}, {46, 28}, {86, 16}, {96, 58}, {86, 100}, {46, 88}, {4, 66}})),
-               [](float x, float y) {
-                 const float row = std::round(y / 15);
-                 const float dot = std::hypot(std::remainder(x + 10 * row, 20.0F), y - 15 * row);
-                 const float fold = spot(std::abs(x), y, {10, 58}, {62, 9}) +
-                                    spot(x, y, {0, 58}, {40, 60}) / 2;
-                 return mix(rgb(112, 52, 186), chalk, smooth_step(4.2F, 3.4F, dot)) * (1 - 0.45F * fold);
-               });
+    easel.fill(
+        on_side(side, loop({{4, 50}, {46, 28}, {86, 16}, {96, 58}, {86, 100}, {46, 88}, {4, 66}})),
+        [](float x, float y) {
+          const float row = std::round(y / 15);
+          const float dot = std::hypot(std::remainder(x + 10 * row, 20.0F), y - 15 * row);
+          const float fold =
+              spot(std::abs(x), y, {10, 58}, {62, 9}) + spot(x, y, {0, 58}, {40, 60}) / 2;
+          return mix(rgb(112, 52, 186), chalk, smooth_step(4.2F, 3.4F, dot)) * (1 - 0.45F * fold);
+        });
   }
   easel.fill(oval({0, 58}, {15, 20}), glossy(rgb(124, 60, 200), {0, 58}, 22));
 }
 
-void clown_nose(Easel& easel) { easel.fill(disc({0, 0}, 48), glossy(rgb(240, 30, 36), {0, 0}, 48)); }
+void clown_nose(Easel& easel) {
+  easel.fill(disc({0, 0}, 48), glossy(rgb(240, 30, 36), {0, 0}, 48));
+}
 
 void googly_eye(Easel& easel) {
   easel.fill(disc({0, 0}, 49), ink);
@@ -149,10 +154,11 @@ void blush(Easel& easel) {
 
 // Half of a carnival mask, for the left eye.
 void eye_mask(Easel& easel) {
-  const Path outline =
-      curve({{100, -44}, {50, -74}, {-30, -80}, {-97, -96}, {-88, 0}, {-40, 62}, {30, 62}, {100, 22}});
+  const Path outline = curve(
+      {{100, -44}, {50, -74}, {-30, -80}, {-97, -96}, {-88, 0}, {-40, 62}, {30, 62}, {100, 22}});
   easel.fill(outline, [](float x, float y) {
-    const float lattice = std::min(std::abs(std::remainder(x + y, 30.0F)), std::abs(std::remainder(x - y, 30.0F)));
+    const float lattice =
+        std::min(std::abs(std::remainder(x + y, 30.0F)), std::abs(std::remainder(x - y, 30.0F)));
     return mix(mix(rgb(20, 130, 160), rgb(84, 30, 150), smooth_step(70, -70, y)), gold,
                0.7F * smooth_step(2, 1, lattice));
   });
@@ -165,12 +171,14 @@ void tiger_paint(Easel& easel) {
     const float out = std::abs(x);
     const float muzzle = spot(x, y, {0, 62}, {64, 52});
     const float openings = spot(out, y, {46, -38}, {34, 17}) + spot(x, y, {0, 54}, {52, 22});
-    return translucent(mix(rgb(250, 134, 20), chalk, std::min(2 * muzzle, 1.0F)),
-                       std::min(9 * spot(x, y, {0, 0}, {102, 112}), 0.8F) * smooth_step(0.7F, 0.2F, openings));
+    return translucent(
+        mix(rgb(250, 134, 20), chalk, std::min(2 * muzzle, 1.0F)),
+        std::min(9 * spot(x, y, {0, 0}, {102, 112}), 0.8F) * smooth_step(0.7F, 0.2F, openings));
   });
   for (const float side : sides) {
     for (const float y : {-14.0F, 6.0F, 26.0F})
-      easel.stroke(on_side(side, curve({{92 - y / 4, y}, {70, y + 2}, {44 + y / 4, y + 12}})), 8, ink);
+      easel.stroke(on_side(side, curve({{92 - y / 4, y}, {70, y + 2}, {44 + y / 4, y + 12}})), 8,
+                   ink);
     for (const float y : {-96.0F, -80.0F})
       easel.stroke(on_side(side, curve({{3, y + 8}, {18, y}, {y + 134, y + 2}})), 7, ink);
   }
@@ -180,7 +188,9 @@ void tiger_paint(Easel& easel) {
 void whiskers(Easel& easel) {
   for (const float side : sides) {
     for (const float lean : {-1.0F, 0.0F, 1.0F}) {
-      easel.stroke(on_side(side, curve({{28, 14 + 5 * lean}, {60, 8 + 12 * lean}, {96, 10 + 22 * lean}})), 3, ink);
+      easel.stroke(
+          on_side(side, curve({{28, 14 + 5 * lean}, {60, 8 + 12 * lean}, {96, 10 + 22 * lean}})), 3,
+          ink);
     }
   }
   easel.fill(loop({{-19, -7}, {0, -11}, {19, -7}, {10, 7}, {0, 13}, {-10, 7}}),
@@ -193,7 +203,8 @@ void halo(Easel& easel) {
     const float radius = std::hypot(x, y);
     const float rays = smooth_step(-0.4F, 0.4F, std::sin(22 * std::atan2(y, x)));
     return translucent(rgb(255, 226, 120), (0.3F + 0.6F * rays) * smooth_step(88, 108, radius) *
-                                               smooth_step(180, 104, radius) * smooth_step(90, 20, y));
+                                               smooth_step(180, 104, radius) *
+                                               smooth_step(90, 20, y));
   });
   for (int i = -4; i <= 4; ++i) {
     const cv::Point2f place = towards(static_cast<float>(i) / 15) * (i % 2 == 0 ? 150 : 126);
@@ -210,7 +221,8 @@ void fang(Easel& easel) {
 
 void buck_teeth(Easel& easel) {
   for (const float side : sides) {
-    const Path tooth = on_side(side, curve({{1, 0}, {1, 40}, {8, 54}, {38, 54}, {46, 40}, {44, 0}}));
+    const Path tooth =
+        on_side(side, curve({{1, 0}, {1, 40}, {8, 54}, {38, 54}, {46, 40}, {44, 0}}));
     easel.fill(tooth, glossy(chalk * 1.1F, {22 * side, 26}, 50));
     easel.line(tooth, 2.4F, translucent(ink, 0.6F));
   }

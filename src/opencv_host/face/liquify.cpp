@@ -32,7 +32,8 @@ struct Motion {
 
 Motion motion_of(const Call& call, const LocalWarp& warp) {
   const double radius = std::clamp(call.positive("radius", warp.radius), 1 / farthest, farthest);
-  const double angle = std::fmod(call.finite("direction", warp.direction), 360) * std::numbers::pi / 180;
+  const double angle =
+      std::fmod(call.finite("direction", warp.direction), 360) * std::numbers::pi / 180;
   const double way = call.clamped("strength", warp.strength, 0, 2 * radius) / radius;
   Motion motion{.centre = cv::Point2d(call.clamped("x", warp.centre.x, -farthest, farthest),
                                       call.clamped("y", warp.centre.y, -farthest, farthest)),

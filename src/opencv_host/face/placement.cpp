@@ -80,7 +80,8 @@ cv::Mat laid_out(const cv::Mat& sticker, const Placement& placement, cv::Rect ar
       for (int x = 0; x < places.cols; ++x) {
         const cv::Point2d pixel(area.x + x + 0.5, area.y + rows.start + y + 0.5);
         const cv::Point2d place = placement.axes.to_face(pixel);
-        const double cut = near_opening.contains(pixel) ? placement.cut * within(opening, pixel) : 0;
+        const double cut =
+            near_opening.contains(pixel) ? placement.cut * within(opening, pixel) : 0;
         places(y, x) = {across(place.x), down(place.y)};
         opacity(y, x) = static_cast<float>(placement.alpha * across.cover(place.x) *
                                            down.cover(place.y) * (1 - cut));

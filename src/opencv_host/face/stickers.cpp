@@ -108,8 +108,9 @@ class Region {
 void place_at(const Call& call, Image target, Image sticker, const PointFit& fit, double alpha) {
   const FaceAxes axes(call.finite("rotation", fit.rotation));
   const cv::Point2d centre = axes.to_face(checked(call, fit.anchor));
-  const double width = call.clamped("scale", fit.scale, 0, largest_scale) *
-                       cv::norm(checked(call, fit.references[1]) - checked(call, fit.references[0]));
+  const double width =
+      call.clamped("scale", fit.scale, 0, largest_scale) *
+      cv::norm(checked(call, fit.references[1]) - checked(call, fit.references[0]));
   draw_sticker(call, target, sticker,
                {.axes = axes,
                 .box = box_at(centre, width, sticker),
@@ -167,7 +168,8 @@ void place_10(Image target, Image sticker, const RegionFit& fit, double cutinner
   Region("place_10", fit, 40).around_opening(0, 12, cutinner).draw(target, sticker);
 }
 
-void place_99(Image target, Image sticker, double alpha, Point left, Point right, StickerMode mode) {
+void place_99(Image target, Image sticker, double alpha, Point left, Point right,
+              StickerMode mode) {
   place_at(Call("place_99"), target, sticker,
            {.rotation = 0,
             .scale = backdrop_scale,

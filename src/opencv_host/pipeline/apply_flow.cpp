@@ -23,7 +23,8 @@ constexpr int miss_reach = 2;
 // For each pixel of the current frame, the way to its place in the previous one, in pixels. It is
 // found by dense inverse search (Kroeger, Timofte, Dai and Van Gool 2016).
 cv::Mat backward_flow(const cv::Mat& previous, const cv::Mat& current) {
-  const double scale = std::min(1.0, 1.0 * longest_flow_side / std::max(current.cols, current.rows));
+  const double scale =
+      std::min(1.0, 1.0 * longest_flow_side / std::max(current.cols, current.rows));
   const cv::Size size(std::max(cvRound(current.cols * scale), shortest_flow_side),
                       std::max(cvRound(current.rows * scale), shortest_flow_side));
   const auto search = cv::DISOpticalFlow::create(cv::DISOpticalFlow::PRESET_FAST);

@@ -57,7 +57,8 @@ QUORLE_INLINE float variation(const Lattices& luma, int x) {
     // Once the centres are known, the known pixels form a grid that stands on a corner.
     const int dx = place.x + (diagonal ? 2 * u : u + v);
     const int dy = place.y + (diagonal ? 2 * v : u - v);
-    sum += std::abs(luma.at(x, dx + along.x, dy + along.y) - luma.at(x, dx - along.x, dy - along.y));
+    sum +=
+        std::abs(luma.at(x, dx + along.x, dy + along.y) - luma.at(x, dx - along.x, dy - along.y));
   }
   return sum;
 }

@@ -27,7 +27,8 @@ std::vector<int> reaches(const cv::Mat& piece, Across across, bool from_far_side
     const uchar* begin = alpha.ptr(y);
     const uchar* end = begin + alpha.cols;
     const uchar* first = std::find_if(begin, end, opaque);
-    found.push_back(first == end ? 0 : static_cast<int>(std::find_if_not(first, end, opaque) - begin));
+    found.push_back(first == end ? 0
+                                 : static_cast<int>(std::find_if_not(first, end, opaque) - begin));
   }
   std::ranges::sort(found);
   return found;

@@ -39,7 +39,8 @@ cv::Mat outlines_of(const cv::Mat& grey) {
   constexpr double ignored_contrast = 1.2;
   constexpr double graphite = 45;
   const cv::Mat levels = as_floats(grey);
-  const cv::Mat lines = 255 + gain * (blurred(levels, 0.9) - blurred(levels, 1.8) + ignored_contrast);
+  const cv::Mat lines =
+      255 + gain * (blurred(levels, 0.9) - blurred(levels, 1.8) + ignored_contrast);
   return cv::max(as_bytes(lines), graphite);
 }
 
@@ -98,7 +99,8 @@ float colour_turn(float x, float y, cv::Size2f size) {
   const float bristles = smooth_noise(slant.along / 70, slant.across / 2.5F, 4) - 0.5F;
   const float wobble = smooth_noise(slant.along / 160, slant.across / 90, 5) - 0.5F;
   const float place = sweeps * slant.across / Slant(size.width, size.height).across;
-  const float sweep = std::floor(std::clamp(place + 0.3F * bristles + 0.5F * wobble, 0.0F, sweeps - 1));
+  const float sweep =
+      std::floor(std::clamp(place + 0.3F * bristles + 0.5F * wobble, 0.0F, sweeps - 1));
   const float start = Slant(0, size.height).along;
   const float way = std::clamp(
       (slant.along - start) / (Slant(size.width, 0).along - start) + 0.1F * bristles, 0.0F, 1.0F);
@@ -136,9 +138,10 @@ void plan(const Call& call, const DrawingBuffers& buffers) {
     }
   });
   cv::Mat countdowns;
-  cv::merge(std::vector<cv::Mat>{outline_steps(grey), paced(shading_turns, outlines_done, shading_done),
-                                 paced(colour_turns, shading_done + soaking_steps, colour_done)},
-            countdowns);
+  cv::merge(
+      std::vector<cv::Mat>{outline_steps(grey), paced(shading_turns, outlines_done, shading_done),
+                           paced(colour_turns, shading_done + soaking_steps, colour_done)},
+      countdowns);
   cv::resize(countdowns, countdowns, picture.size(), 0, 0, cv::INTER_LINEAR);
   call.write(buffers.edges, countdowns);
   call.write(buffers.grey, resized(shading, picture.size()));
@@ -197,7 +200,8 @@ int ptl(const DrawingBuffers& buffers, int steps) {
   cv::Mat draft(countdowns.size(), CV_8UC3);
   std::vector<int> waits(draft.rows);
   for_each_row(draft.rows, [&](int y) {
-    waits[y] = advance_row(layers, y, cv::saturate_cast<uchar>(steps), countdowns.ptr(y), draft.ptr(y));
+    waits[y] =
+        advance_row(layers, y, cv::saturate_cast<uchar>(steps), countdowns.ptr(y), draft.ptr(y));
   });
   call.write(buffers.draft, draft);
   return std::ranges::max(waits);
