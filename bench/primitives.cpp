@@ -6,6 +6,7 @@
 
 #include "host/denoise.h"
 #include "host/sharpen.h"
+#include "host/upscale.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/session.h"
@@ -88,6 +89,7 @@ void add_smoothing(const Registrar& suite) {
                   [](Operands o) { host::cimg_blur_bilateral(o.source, o.destination, 10, 7); });
   suite.primitive("cimg_blur_anisotropic", unit,
                   [](Operands o) { blur_along_curves(o.source, o.destination, 60); });
+  suite.primitive("dcci2x", unit, [](Operands o) { host::dcci2x(o.source, o.destination); });
   suite.primitive("deblur", unit, [](Operands o) {
     host::deblur(o.source, o.destination, {.amplitude = 2, .iterations = 10});
   });

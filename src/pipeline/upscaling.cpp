@@ -1,6 +1,7 @@
 // Enlarging by doublings that keep edges clean.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "host/upscale.h"
 #include "pipeline/families.h"

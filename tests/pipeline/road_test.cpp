@@ -101,9 +101,9 @@ TEST(Preparation, BrushesMasksAndSquares) {
 
 TEST(NetworkTiles, SplitThenJoinGivesThePhotoBack) {
   const cv::Mat picture = noise(200, 161);
-  const Assets tiles = tiles_of(picture, 3, 20);
+  const Assets tiles = tiles_of(picture, 3, 16);
   cv::Mat turned;
-  cv::flip(picture({66, 53, 86, 73}), turned, -1);
+  cv::flip(picture({66, 53, 82, 69}), turned, -1);
   EXPECT_TRUE(alike(tiles.at("userPhotoSrc1_1"), turned));
 
   const cv::Mat whole_steps = picture({0, 0, 198, 159});
@@ -275,7 +275,7 @@ TEST(Pipeline, BadInputNamesItsCulprit) {
     pieces[name] = piece;
     return pieces;
   };
-  Assets tiles = tiles_of(photo(), 2, 20);
+  Assets tiles = tiles_of(photo(), 2, 16);
   tiles["userPhotoSrc0_1"] = photo();
   const struct {
     const char* culprit;

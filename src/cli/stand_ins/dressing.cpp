@@ -7,9 +7,7 @@
 namespace quorle::cli {
 namespace {
 
-constexpr float moulding_width = 160;
-constexpr float shadow_width = 20;
-constexpr int piece_depth = 180;
+constexpr int piece_depth = 160;
 
 // Edge pieces overlap by 28 pixels, so their pattern repeats after the rest of their length.
 constexpr float pattern_length = 240;
@@ -60,10 +58,8 @@ cv::Mat frame_piece(const Commission& commission) {
   };
   return shaded(size, [&](float x, float y) {
     const auto [depth, along] = place_of(x, y);
-    if (depth >= moulding_width)
-      return cv::Vec4f(0, 0, 0, 110 * smooth_step(shadow_width, -4, depth - moulding_width));
     const float slope = height_at(x + 0.6F, y + 0.9F) - height_at(x - 0.6F, y - 0.9F);
-    return translucent(moulding_colour(depth, along, slope / std::hypot(slope, 1.2F)), 255);
+    return moulding_colour(depth, along, slope / std::hypot(slope, 1.2F));
   });
 }
 

@@ -175,8 +175,9 @@ QUORLE_VECTORISED int advance_row(const Layers& layers, int y, uchar steps,
     const uchar pencil = over_255(line * shade);
     const auto dry = static_cast<uchar>(std::min<int>(countdowns[3 * x + 2], soaking_steps) *
                                         (255 / soaking_steps));
-    for (int i = 3 * x; i < 3 * x + 3; ++i)
-      draft[i] = mix_bytes(colours[i], over_255(paper[i] * pencil), dry);
+#pragma GCC unroll 3
+    for (int c = 0; c < 3; ++c)
+      draft[3 * x + c] = mix_bytes(colours[3 * x + c], over_255(paper[3 * x + c] * pencil), dry);
   }
   return longest;
 }
