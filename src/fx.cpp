@@ -34,6 +34,8 @@ const EffectTable& fx() {
       filters::relief_family(),
       filters::overlays_family(),
       filters::tones_family(),
+      filters::reshaping_family(),
+      filters::focus_family(),
       filters::glass_family(),
       filters::grading_family(),
       filters::contours_family(),

@@ -18,5 +18,7 @@ Family liquify_family();
 Family prints_family();
 Family relief_family();
 Family tones_family();
+Family reshaping_family();
+Family focus_family();
 
 }  // namespace quorle::filters

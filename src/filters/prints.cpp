@@ -46,6 +46,17 @@ void color_stomp() {
 
 void newsprint() { filter_photo(halftone); }
 
+void matrixprinter() {
+  filter_photo([](Image photo, Image result) {
+    host::matrixprinter(photo, result,
+                        {.max_thickness = number("max_thickness"),
+                         .cell = {positive("w"), positive("h")},
+                         .spacing = number("spacing"),
+                         .ink = colour(0),
+                         .paper = colour(1)});
+  });
+}
+
 void monochrome() {
   filter_photo([](Image, Image result) {
     host::convert_rgb_to_bw(result, result);
@@ -81,16 +92,26 @@ void sketch_bw() {
   });
 }
 
+void houghsketch() {
+  filter_photo(Plan::no_load_stage, [](Image photo, Image result) {
+    host::fill(result, colour(1));
+    host::houghsketch(photo, result,
+                      {number("minthresh"), number("maxthresh"), number("thickness"), colour(0)});
+  });
+}
+
 constexpr Entry entries[] = {
     {"_etching", "lays a picture over its own engraving"},
     {"etching", "the photo's colours over engraved lines", etching},
     {"etching_watercolor", "a watercolour wash over engraved lines", etching_watercolor},
     {"color_stomp", "a banknote engraving in one colour", color_stomp},
     {"newsprint", "a halftone screen in two colours", newsprint},
+    {"matrixprinter", "the rows of dots of a needle printer", matrixprinter},
     {"monochrome", "black and white dots, or a hard cut between the two", monochrome},
     {"threshold", "black or white, by a grey level", threshold},
     {"dither", "tones as scattered black and white dots", dither},
     {"sketch_bw", "a pencil drawing, hatched along the form", sketch_bw},
+    {"houghsketch", "a drawing in straight construction lines", houghsketch},
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "host/relief.h"
 
 #include "filters/families.h"
+#include "filters/smoothing.h"
+#include "host/colour_filters.h"
 #include "runtime/recipe.h"
 
 namespace quorle::filters {
@@ -33,6 +35,18 @@ void emboss() {
   });
 }
 
+void topographic() {
+  filter_photo([](Image photo, Image result) {
+    const Image lines = host::clone_image(photo);
+    newbilateral(result, result, 20, 2);
+    host::quantize(result, result, 64);
+    host::topographic(result, lines, number("edges"));
+    host::convert_to_char(lines, lines, 1);
+    host::convert_bw_to_rgb(lines, lines);
+    host::blend(lines, result, result, BlendMode::multiply);
+  });
+}
+
 void screen() {
   filter_photo([](Image photo, Image result) {
     const Image texture = host::load_image("res1");
@@ -60,6 +74,7 @@ void displacement() {
 constexpr Entry entries[] = {
     {"light_relief", "the photo as a glossy relief under a lamp", light_relief},
     {"emboss", "raises the light parts and sinks the dark ones", emboss},
+    {"topographic", "flat colours under the level lines of a map", topographic},
     {"screen", "the photo behind patterned glass", screen},
     {"displacement", "drapes the photo over the folds of a map", displacement},
 };

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "filters/families.h"
-#include "filters/smoothing.h"
 #include "host/colour_filters.h"
 #include "runtime/recipe.h"
 
@@ -21,9 +20,55 @@ void quantize() {
   });
 }
 
+void old8bits() {
+  filter_photo([](Image photo, Image result) {
+    const Size size = host::size_of(photo);
+    const Size small = size / positive("size");
+    if (small.shorter() <= 2) reject("size", "must be below half of the photo's shorter side");
+    host::resize_interp(photo, result, small, host::Interpolation::nearest);
+
+    const Image regions = host::clone_image(result);
+    host::convert_rgb_to_bw(regions, regions);
+    host::threshold(regions, regions, host::Threshold::binary, number("thresh"));
+    host::convert_bw_to_rgb(regions, regions);
+    host::replace_colors_by_means(regions, result, result);
+    host::blend(regions, result, result, blend_mode("mode"));
+
+    host::trim(result, result, {1, 1, small.width - 2, small.height - 2});
+    host::resize_interp(result, result, size, host::Interpolation::nearest);
+  });
+}
+
+void whitebalance() {
+  filter_photo([](Image photo, Image result) {
+    host::whitebalance(photo, result, 101 - number_below("size", 101));
+  });
+}
+
+void streakglow() {
+  run_frame([] {
+    const Stage stage(0.10);
+    const auto [result, photo] = load_asset(photo_asset);
+    stage.next(0.80);
+    host::streakglow(photo, result,
+                     {.orientations = number("orientations"),
+                      .length = number("length"),
+                      .thickness = number("thickness"),
+                      .amplitude = number("amplitude"),
+                      .bright_boost = number("bright_boost")});
+    stage.next(0.10);
+    if (flag("comp_orig_img")) host::blend(photo, result, result, blend_mode("mode"));
+    stage.next(0.10);
+    save_asset(photo, result);
+  });
+}
+
 constexpr Entry entries[] = {
     {"negative", "a negative, or a solarised print", negative},
     {"quantize", "a poster in a few colours", quantize},
+    {"old8bits", "pixel art in flat patches of colour", old8bits},
+    {"whitebalance", "takes out a colour cast", whitebalance},
+    {"streakglow", "stars of light on the highlights", streakglow},
 };
 
 }  // namespace

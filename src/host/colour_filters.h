@@ -14,13 +14,9 @@ void quantize(Image source, Image destination, double colours);
 void replace_colors_by_means(Image labels, Image source, Image destination);
 
 // Grey-world balance: scales the channels so that the neighbourhood of each pixel averages to
-// grey, at the same lightness. `size` is the neighbourhood's extent in percent of the picture, 1 to
+// grey, at the same lightness; vivid colours count for less. `size` is the neighbourhood's extent in percent of the picture, 1 to
 // 100. Writes 8-bit colour and keeps the alpha.
 void whitebalance(Image source, Image destination, double size);
-
-// Writes dark level lines of the source's grey on white, as one float channel from 0 to 255.
-// `edges` is the number of levels between black and white, 4 to 40; every fourth line is heavier.
-void topographic(Image source, Image destination, double edges);
 
 struct Streaks {
   // The number of lines through each highlight, 1 to 8: 2 makes a four-pointed star.

@@ -25,7 +25,7 @@ void newsprint(Image source, Image destination, const Halftone& screen);
 struct DotMatrix {
   // The diameter of the heaviest dot in pixels, usually about the cell's side.
   double max_thickness;
-  // The room for one dot in pixels, 3 to 20; at least 1.
+  // The room for one dot in pixels, 3 to 20; at least 2.
   Size cell;
   // Blank pixels between one pass of the print head, which is eight dots high, and the next. 0
   // to 10.

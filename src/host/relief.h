@@ -1,5 +1,5 @@
 // A picture's grey read as the height of a surface. All write `destination` at the source's size
-// and keep its channels.
+// and, but for `topographic`, keep its channels.
 #pragma once
 
 #include "host/image.h"
@@ -30,6 +30,10 @@ void light_relief(Image source, Image destination, const Lighting& lighting);
 // Lightens the slopes that face the top left and darkens those that face away; level ground keeps
 // its colour. An `amount` of 1 is a gentle relief, 10 a deep one. Writes 8 bits.
 void emboss(Image source, Image destination, double amount);
+
+// Writes dark level lines of the source's grey on white, as one float channel from 0 to 255.
+// `edges` is the number of levels between black and white, 4 to 40; every fourth line is heavier.
+void topographic(Image source, Image destination, double edges);
 
 // Each pixel is read from (grey - 128) / 128 times the amplitudes further right and down, where
 // grey is the level of `map`, which has the source's size. The amplitudes are pixels, of either

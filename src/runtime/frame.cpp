@@ -17,7 +17,7 @@ void run_frame(const std::function<void()>& pass) {
 
 void filter_photo(Plan plan, const Worker& work) {
   run_frame([&] {
-    const Stage stage(0.10);
+    const Stage stage(plan == Plan::no_load_stage ? 0.80 : 0.10);
     if (plan == Plan::single_stage) stage.next(0.90);
     if (plan == Plan::two_stage) stage.next(0.80);
     const auto [result, photo] = load_asset(photo_asset);

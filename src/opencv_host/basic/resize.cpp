@@ -48,6 +48,12 @@ cv::Mat resized(const cv::Mat& pixels, cv::Size size) {
                     [](float weight) { return 1 / weight; });
 }
 
+cv::Mat reduced_to(const cv::Mat& pixels, int length) {
+  const double scale = std::min(1.0, static_cast<double>(length) / std::max(pixels.cols, pixels.rows));
+  const auto side = [&](int full) { return std::max(1, cvRound(full * scale)); };
+  return resized(pixels, {side(pixels.cols), side(pixels.rows)});
+}
+
 void resize(Image source, Image destination, Size size) {
   const Call call("resize");
   call.write(destination, resized(call.read(source), call.pixels(size)));

@@ -7,4 +7,7 @@ namespace quorle::host {
 // What the primitive `resize` does. At the same size it returns `pixels` itself.
 cv::Mat resized(const cv::Mat& pixels, cv::Size size);
 
+// The pixels in their proportions, shrunk if need be so that the longer side is `length`.
+cv::Mat reduced_to(const cv::Mat& pixels, int length);
+
 }  // namespace quorle::host

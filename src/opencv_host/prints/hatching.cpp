@@ -16,13 +16,12 @@ namespace {
 
 // The hand hatches in this many directions, and fades from one to the next as the form turns.
 constexpr int directions = 12;
-constexpr double analysis_length = 360;
+constexpr int analysis_length = 360;
 
 // The way the strokes run, as a vector at twice their angle so that it can be interpolated: along
 // the form where there is one, and up to the right, as a right hand hatches, where there is none.
 std::array<cv::Mat, 2> stroke_field(const cv::Mat& tones, double size) {
-  const double shrink = std::min(1.0, analysis_length / std::max(tones.cols, tones.rows));
-  const cv::Mat small = resized(tones, {cvCeil(tones.cols * shrink), cvCeil(tones.rows * shrink)});
+  const cv::Mat small = reduced_to(tones, analysis_length);
   const StructureTensor tensor = structure_tensor(small, 1, 3 + size / 4);
   const cv::Mat energy = tensor.energy + 4;
   std::array<cv::Mat, 2> field{-tensor.difference / energy, -tensor.mixed / energy - 0.18};

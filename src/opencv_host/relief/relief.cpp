@@ -6,6 +6,7 @@
 #include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/relief/slopes.h"
 #include "opencv_host/smooth/gaussian.h"
 
 namespace quorle::host {
@@ -18,22 +19,11 @@ double longer_side(const cv::Mat& pixels) { return std::max(pixels.cols, pixels.
 
 // What a row needs on its way from the heights to the colours: its slopes, and then for each pixel
 // the factor on its colour and the white that is added.
-struct RowOfLight {
-  explicit RowOfLight(int width) : across(width), down(width), gain(width), white(width) {}
-  std::vector<float> across, down, gain, white;
+struct RowOfLight : Slopes {
+  explicit RowOfLight(int width) : Slopes(width), gain(width), white(width) {}
+  std::vector<float> gain;
+  std::vector<float> white;
 };
-
-// Central differences, in levels per pixel. The outermost pixels count twice.
-QUORLE_VECTORISED void find_slopes(const cv::Mat1f& heights, int y, RowOfLight& row) {
-  const int last = heights.cols - 1;
-  const float* above = heights[std::max(y - 1, 0)];
-  const float* below = heights[std::min(y + 1, heights.rows - 1)];
-  const float* here = heights[y];
-  for (int x = 0; x <= last; ++x) row.down[x] = (below[x] - above[x]) / 2;
-  for (int x = 1; x < last; ++x) row.across[x] = (here[x + 1] - here[x - 1]) / 2;
-  row.across[0] = (here[std::min(1, last)] - here[0]) / 2;
-  row.across[last] = (here[last] - here[std::max(last - 1, 0)]) / 2;
-}
 
 template <int channels>
 QUORLE_INLINE void apply_light(const uchar* __restrict in, const RowOfLight& row, int width,
@@ -62,7 +52,7 @@ cv::Mat lit(const cv::Mat& photo, double sigma, const Shade& shade) {
   for_each_strip(photo.rows, [&](cv::Range rows) {
     RowOfLight row(photo.cols);
     for (int y = rows.start; y < rows.end; ++y) {
-      find_slopes(heights, y, row);
+      row.find(heights, y);
       shade(y, row);
       apply_light(photo, y, row, result.ptr(y));
     }

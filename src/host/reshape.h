@@ -1,0 +1,49 @@
+// Removing, rescaling and rounding parts of a picture. All write `destination` in 8-bit colour, at
+// the source's size. A mask has that size too, and is white on its area.
+#pragma once
+
+#include <string>
+
+#include "host/image.h"
+
+namespace quorle::host {
+
+// Fills the masked area from its surroundings by Telea's fast marching method (2004), which looks
+// `radius` pixels around each one, 1 to 20. A large area is filled at a reduced size and refined
+// towards its outline. A mask that leaves no surroundings changes nothing.
+void inpaint(Image source, Image mask, Image destination, double radius);
+
+struct Placing {
+  // The move to the right and down, in half widths and half heights of the picture, -1 to 1.
+  double offx;
+  double offy;
+  // The size factor, above 0; complete at 20.
+  double zoom;
+};
+
+// Lifts the masked area out, fills the gap, and sets it back scaled about its centre and moved, with
+// a feathered edge. An area that shrinks stays on an edge of the picture that cuts it off.
+void area_resizer(Image source, Image destination, Image mask, Placing placing);
+
+struct HeadResize {
+  // The folder and the name of an OpenCV cascade file that finds faces.
+  std::string folder;
+  std::string cascade;
+  // The head's box, in widths and heights of the face's and from its top-left corner.
+  Rect head;
+  // Two size factors, 0.5 to 2: the first grows the head from the neck up, the second around the
+  // face's centre.
+  double zoom;
+  double enlargement;
+};
+
+// Rescales the head of the face that is found most surely, as an oval with a feathered edge. With
+// no face the picture stays as it is; a cascade that cannot be read fails.
+void head_resize(Image source, Image destination, const HeadResize& settings);
+
+// Maps the whole picture into a disc on `ground`, by Fong's elliptical grid mapping; the middle
+// keeps its proportions. At a zoom of 1 and no offsets the disc is central and spans the shorter
+// side.
+void square_to_circle(Image source, Image destination, Colour ground, Placing placing);
+
+}  // namespace quorle::host

@@ -1,0 +1,145 @@
+#include <cmath>
+
+#include <opencv2/imgproc.hpp>
+
+#include "host/reshape.h"
+#include "opencv_host/basic/morphology.h"
+#include "opencv_host/core/bytes.h"
+#include "opencv_host/core/call.h"
+#include "opencv_host/core/forms.h"
+#include "opencv_host/reshape/faces.h"
+#include "opencv_host/reshape/inpaint.h"
+#include "opencv_host/smooth/gaussian.h"
+
+namespace quorle::host {
+namespace {
+
+constexpr int fill_radius = 5;
+
+// Takes a position p to p x zoom + shift. Positions count from the picture's corner.
+struct Move {
+  double zoom;
+  cv::Point2d shift;
+
+  static Move about(cv::Point2d anchor, double zoom) { return {zoom, anchor * (1 - zoom)}; }
+  Move then(const Move& next) const { return {zoom * next.zoom, next(shift)}; }
+  cv::Point2d operator()(cv::Point2d point) const { return point * zoom + shift; }
+  bool stays() const { return zoom == 1 && shift == cv::Point2d(); }
+};
+
+double zoom_factor(const Call& call, std::string_view name, double zoom) {
+  return std::clamp(call.positive(name, zoom), 0.01, 20.0);
+}
+
+// Draws the part of the photo that `weights` picks out on `canvas`, moved.
+void set_down(const cv::Mat& photo, const cv::Mat& weights, const Move& move, cv::Mat& canvas) {
+  const cv::Rect box = cv::boundingRect(weights);
+  const cv::Rect target = cv::Rect(cv::Point(move(box.tl())), cv::Point(move(box.br()))) &
+                          cv::Rect({}, canvas.size());
+  if (target.empty()) return;
+  const double against_aliasing = move.zoom < 1 ? 0.4 * (1 / move.zoom - 1) : 0;
+  const cv::Mat colours = gaussian(photo, against_aliasing);
+  const cv::Mat shares = gaussian(weights, against_aliasing);
+
+  for_each_strip(target.height, [&](cv::Range rows) {
+    cv::Mat3b strip = canvas(target).rowRange(rows);
+    const cv::Point2d centre(0.5, 0.5);
+    const cv::Point2d first(target.x, target.y + rows.start);
+    const cv::Point2d from = (first + centre - move.shift) / move.zoom - centre;
+    const cv::Matx23d backwards(1 / move.zoom, 0, from.x, 0, 1 / move.zoom, from.y);
+    const auto moved = [&](const cv::Mat& pixels) {
+      cv::Mat part;
+      cv::warpAffine(pixels, part, backwards, strip.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                     cv::BORDER_REPLICATE);
+      return part;
+    };
+    const cv::Mat3b top = moved(colours);
+    const cv::Mat1b share = moved(shares);
+    for (int y = 0; y < strip.rows; ++y) {
+      for (int x = 0; x < strip.cols; ++x) {
+        for (int c = 0; c < 3; ++c)
+          strip(y, x)[c] = mix_bytes(strip(y, x)[c], top(y, x)[c], share(y, x));
+      }
+    }
+  });
+}
+
+// Along one axis, the point of an area that stays put. Where the picture's edge cuts the area off,
+// shrinking must not pull the cut into view.
+double anchor_of(int start, int end, int length, double zoom) {
+  const bool cut_at_start = start == 0;
+  const bool cut_at_end = end == length;
+  if (zoom < 1 && cut_at_start != cut_at_end) return cut_at_start ? start : end;
+  return (start + end) / 2.0;
+}
+
+// White within the oval that fills `box`, fading out towards its rim.
+cv::Mat feathered_oval(cv::Size size, cv::Rect2d box) {
+  constexpr double feather = 0.2;
+  cv::Mat1b weights = filled(size, CV_8U, {});
+  const cv::Rect visible = cv::Rect(box) & cv::Rect({}, size);
+  for_each_row(visible.height, [&](int row) {
+    const int y = visible.y + row;
+    const double down = 2 * (y + 0.5 - box.y) / box.height - 1;
+    for (int x = visible.x; x < visible.br().x; ++x) {
+      const double across = 2 * (x + 0.5 - box.x) / box.width - 1;
+      const double t = std::clamp((1 - std::sqrt(across * across + down * down)) / feather, 0.0, 1.0);
+      weights(y, x) = cv::saturate_cast<uchar>(255 * t * t * (3 - 2 * t));
+    }
+  });
+  return weights;
+}
+
+}  // namespace
+
+void area_resizer(Image source, Image destination, Image mask, Placing placing) {
+  const Call call("area_resizer");
+  const cv::Mat photo = as_colour(call.read(source));
+  const cv::Mat weights = as_grey(call.read(mask));
+  call.check_same_size(photo, weights);
+  const cv::Mat area = weights > 127;
+  const cv::Rect box = cv::boundingRect(area);
+  const double zoom = zoom_factor(call, "the zoom", placing.zoom);
+  Move move = Move::about({anchor_of(box.x, box.br().x, photo.cols, zoom),
+                           anchor_of(box.y, box.br().y, photo.rows, zoom)},
+                          zoom);
+  move.shift += cv::Point2d(call.clamped("an offset", placing.offx, -1, 1) * photo.cols / 2,
+                            call.clamped("an offset", placing.offy, -1, 1) * photo.rows / 2);
+  if (box.empty() || move.stays()) return call.write(destination, photo);
+
+  // No mask is exact: the gap is cut wider, or the subject's rim would colour its filling.
+  const double feather = std::max(1.0, std::max(photo.cols, photo.rows) / 600.0);
+  cv::Mat result = inpainted(photo, dilated(area, Element::square, cvRound(3 * feather)), fill_radius);
+  set_down(photo, gaussian(weights, feather), move, result);
+  call.write(destination, result);
+}
+
+void head_resize(Image source, Image destination, const HeadResize& settings) {
+  const Call call("head_resize");
+  const cv::Mat photo = as_colour(call.read(source));
+  const double zoom = zoom_factor(call, "the zoom", settings.zoom);
+  const double enlargement = zoom_factor(call, "the enlargement", settings.enlargement);
+  const auto share = [&](double value, double low) { return call.clamped("the head", value, low, 10); };
+  const cv::Rect2d shares(share(settings.head.x, -10), share(settings.head.y, -10),
+                          share(settings.head.width, 0.1), share(settings.head.height, 0.1));
+  const auto face = find_face(call, photo, std::filesystem::path(settings.folder) / settings.cascade);
+  if (!face) return call.write(destination, photo);
+
+  const cv::Point2d centre = (face->tl() + face->br()) / 2;
+  const cv::Point2d chin(centre.x, face->br().y);
+  const Move move = Move::about(centre, enlargement).then(Move::about(chin, zoom));
+  if (move.stays()) return call.write(destination, photo);
+
+  // The oval is drawn around the head's box, so that its feather falls outside the head.
+  constexpr double oval_over_box = 1.12;
+  const cv::Size2d size(shares.width * face->width, shares.height * face->height);
+  const cv::Point2d corner = face->tl() + cv::Point2d(shares.x * face->width, shares.y * face->height);
+  const cv::Mat weights = feathered_oval(
+      photo.size(), {corner - cv::Point2d(size) * (oval_over_box - 1) / 2, size * oval_over_box});
+  // A head that grows hides the old one by itself.
+  cv::Mat result = move.zoom < 1 ? inpainted(photo, weights > 32, fill_radius) : copy_of(photo);
+  set_down(photo, weights, move, result);
+  call.write(destination, result);
+}
+
+}  // namespace quorle::host
