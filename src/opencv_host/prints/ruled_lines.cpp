@@ -29,8 +29,8 @@ struct Layer {
 
 // Long, faint construction lines; the main planes; then the short strokes that make the likeness.
 constexpr Layer layers[] = {
-    {.tile = 270, .shortest = 44, .widest_gap = 4, .overshoot = 2.2F, .weight = 0.7F, .opacity = 0.3F},
-    {.tile = 115, .shortest = 18, .widest_gap = 2, .overshoot = 0.7F, .weight = 0.9F, .opacity = 0.5F},
+    {.tile = 200, .shortest = 30, .widest_gap = 7, .overshoot = 3, .weight = 0.75F, .opacity = 0.4F},
+    {.tile = 115, .shortest = 14, .widest_gap = 3, .overshoot = 1, .weight = 0.9F, .opacity = 0.5F},
     {.tile = 50, .shortest = 5, .widest_gap = 2, .overshoot = 0.25F, .weight = 1, .opacity = 0.8F},
 };
 
@@ -45,7 +45,7 @@ std::vector<cv::Rect> tiles_of(cv::Size size, int side) {
 
 std::vector<cv::Vec4i> straight_runs(const cv::Mat& edges, const Layer& layer) {
   std::vector<cv::Vec4i> runs;
-  cv::HoughLinesP(edges, runs, 1, std::numbers::pi / 90, layer.shortest * 2 / 3 + 2, layer.shortest,
+  cv::HoughLinesP(edges, runs, 1, std::numbers::pi / 90, layer.shortest / 2 + 3, layer.shortest,
                   layer.widest_gap);
   return runs;
 }

@@ -73,6 +73,12 @@ double anchor_of(int start, int end, int length, double zoom) {
   return (start + end) / 2.0;
 }
 
+// The feather must fall outside the head: far outside at the sides and the top, barely at the neck.
+cv::Rect2d with_room_for_hair(cv::Rect2d head) {
+  return {head.x - 0.15 * head.width, head.y - 0.12 * head.height, 1.34 * head.width,
+          1.17 * head.height};
+}
+
 // White within the oval that fills `box`, fading out towards its rim.
 cv::Mat feathered_oval(cv::Size size, cv::Rect2d box) {
   constexpr double feather = 0.2;
@@ -130,14 +136,11 @@ void head_resize(Image source, Image destination, const HeadResize& settings) {
   const Move move = Move::about(centre, enlargement).then(Move::about(chin, zoom));
   if (move.stays()) return call.write(destination, photo);
 
-  // The oval is drawn around the head's box, so that its feather falls outside the head.
-  constexpr double oval_over_box = 1.12;
-  const cv::Size2d size(shares.width * face->width, shares.height * face->height);
-  const cv::Point2d corner = face->tl() + cv::Point2d(shares.x * face->width, shares.y * face->height);
-  const cv::Mat weights = feathered_oval(
-      photo.size(), {corner - cv::Point2d(size) * (oval_over_box - 1) / 2, size * oval_over_box});
+  const cv::Rect2d head(face->x + shares.x * face->width, face->y + shares.y * face->height,
+                        shares.width * face->width, shares.height * face->height);
+  const cv::Mat weights = feathered_oval(photo.size(), with_room_for_hair(head));
   // A head that grows hides the old one by itself.
-  cv::Mat result = move.zoom < 1 ? inpainted(photo, weights > 32, fill_radius) : copy_of(photo);
+  cv::Mat result = move.zoom < 1 ? inpainted(photo, weights > 0, fill_radius) : copy_of(photo);
   set_down(photo, weights, move, result);
   call.write(destination, result);
 }

@@ -1,0 +1,166 @@
+// The effects that reshape, blur, print or relight the photo.
+#include <opencv2/imgproc.hpp>
+
+#include "support/harness.h"
+
+namespace quorle::testing {
+namespace {
+
+cv::Mat mask_of(cv::Size size, cv::Rect area) {
+  cv::Mat mask = cv::Mat::zeros(size, CV_8U);
+  mask(area) = 255;
+  return mask;
+}
+
+// Where the picture is more red than green.
+cv::Rect red_box(const cv::Mat& picture) {
+  cv::Mat planes[3];
+  cv::split(picture, planes);
+  return cv::boundingRect(planes[2] > planes[1]);
+}
+
+const cv::Scalar green(40, 160, 40);
+const cv::Scalar red(40, 40, 160);
+
+TEST(Inpaint, LeavesNoTraceAndTouchesNothingElse) {
+  const cv::Size size(900, 700);
+  // Filled as it is; at a reduced size; and from one side only.
+  for (const cv::Rect area : {cv::Rect(50, 50, 12, 12), {101, 77, 701, 533}, {0, 0, 900, 650}}) {
+    const Assets mask{{"userPhotoMask", mask_of(size, area)}};
+    cv::Mat stained = flat(size.width, size.height, green);
+    stained(area) = red;
+    EXPECT_TRUE(alike(render("inpaint", stained, {}, mask), flat(900, 700, green), {6, 12})) << area;
+
+    const cv::Mat original = noise(size.width, size.height);
+    const cv::Mat filled = render("inpaint", original, {}, mask);
+    original(area).copyTo(filled(area));
+    EXPECT_TRUE(alike(filled, original));
+  }
+  for (const double everywhere : {0, 255}) {
+    const Assets mask{{"userPhotoMask", flat(160, 120, everywhere, CV_8UC1)}};
+    EXPECT_TRUE(alike(render("inpaint", photo(), {}, mask), photo()));
+  }
+}
+
+TEST(AreaResizer, ScalesAndMovesTheAreaAndFillsTheGap) {
+  const struct {
+    cv::Rect area;
+    double zoom, offx;
+    cv::Rect expected;
+  } cases[] = {
+      {{80, 40, 40, 40}, 2, 0, {60, 20, 80, 80}},
+      {{80, 40, 40, 40}, 0.5, 0.5, {140, 50, 20, 20}},
+      {{80, 80, 40, 40}, 0.5, 0, {90, 100, 20, 20}},  // stays on the edge that cuts it off
+  };
+  for (const auto& [area, zoom, offx, expected] : cases) {
+    cv::Mat picture = flat(200, 120, green);
+    picture(area) = red;
+    const cv::Rect found = red_box(render("area_resizer", picture, {{"zoom", zoom}, {"offx", offx}},
+                                          {{"userPhotoMask", mask_of(picture.size(), area)}}));
+    EXPECT_LE(cv::norm(found.tl() - expected.tl()) + cv::norm(found.br() - expected.br()), 3) << found;
+  }
+}
+
+TEST(HeadResize, ChangesTheHeadAloneAndOnlyWhenThereIsOne) {
+  const cv::Mat portrait = photo(400, 300);
+  const cv::Mat resized = render("head_resize", portrait);
+  const cv::Rect face(160, 80, 80, 80);
+  EXPECT_GT(mean_difference(resized(face), portrait(face)), 5);
+  EXPECT_TRUE(alike(resized.colRange(0, 30), portrait.colRange(0, 30)));
+  EXPECT_TRUE(alike(render("head_resize", noise(90, 60)), noise(90, 60)));
+}
+
+TEST(SquareToCircle, KeepsTheCornersOfThePhotoInsideTheDisc) {
+  cv::Mat picture = flat(200, 100, green);
+  picture(cv::Rect(0, 0, 40, 15)) = red;
+  const cv::Mat3b disc = render("square_to_circle", picture,
+                                {{"zoom", 1.0}, {"r0", 1.0}, {"g0", 2.0}, {"b0", 3.0}});
+  EXPECT_EQ(disc(50, 48), cv::Vec3b(3, 2, 1));
+  EXPECT_EQ(disc(50, 51), cv::Vec3b(40, 160, 40));
+  EXPECT_EQ(disc(16, 66), cv::Vec3b(40, 40, 160));
+}
+
+// Strips of `pitch` rows, moved left and right in turn; what stays in view of each repeats.
+cv::Mat wrapped(const cv::Mat3b& picture, int pitch, int distance) {
+  const int kept = picture.cols - distance;
+  cv::Mat3b result(picture.size());
+  for (int y = 0; y < picture.rows; ++y) {
+    const bool left = y / pitch % 2 == 0;
+    for (int x = 0; x < picture.cols; ++x)
+      result(y, x) = picture(y, left ? distance + x % kept : (x - distance + kept) % kept);
+  }
+  return result;
+}
+
+TEST(Shift, MovesRowsAndThenColumnsWithoutGaps) {
+  const cv::Mat picture = noise(70, 45);
+  Parameters parameters{{"border_enum", "Wrap"}, {"sizex", 91.0},  {"shiftx", -0.95},
+                        {"sizey", 96.0},         {"shifty", 1.0}};
+  const cv::Mat rows = wrapped(picture, 10, 10);
+  EXPECT_TRUE(alike(render("shift", picture, parameters), rows));
+  parameters["vertical"] = 1.0;
+  EXPECT_TRUE(alike(render("shift", picture, parameters), wrapped(rows.t(), 20, 7).t()));
+}
+
+TEST(Focus, KeepsTheChosenPartSharp) {
+  const cv::Rect middle(45, 45, 10, 10);
+  const cv::Rect left(0, 45, 10, 10);
+  const cv::Rect top(45, 0, 10, 10);
+  const struct {
+    const char* effect;
+    Parameters parameters;
+    cv::Rect sharp, blurred;
+  } cases[] = {
+      {"tilt_shift", {{"blur_intensity_mask", 1.0}}, left, top},
+      {"tilt_shift", {{"blur_intensity_mask", 1.0}, {"horizontal", 0.0}}, top, left},
+      {"blurred_shape", {{"shape", "Star"}, {"zoom", 0.7}}, middle, left},
+      {"blurred_shape", {{"zoom", 0.5}, {"invert", 1.0}}, left, middle},
+      {"blurred_shape", {{"zoom", 0.4}, {"offsetx", -0.2}}, left, middle},
+  };
+  const cv::Mat picture = noise(100, 100);
+  for (const auto& [effect, parameters, sharp, blurred] : cases) {
+    const cv::Mat result = render(effect, picture, parameters);
+    EXPECT_TRUE(alike(result(sharp), picture(sharp), {1})) << effect;
+    EXPECT_GT(mean_difference(result(blurred), picture(blurred)), 40) << effect;
+  }
+}
+
+TEST(Monochrome, FallsBackOnThePlainThreshold) {
+  const cv::Mat grey = flat(40, 40, cv::Scalar::all(100));
+  const auto whiteness = [&](const char* algorithm, double brightness) {
+    return cv::mean(
+        render("monochrome", grey, {{"dither_algo", algorithm}, {"brightness", brightness}}))[0];
+  };
+  EXPECT_NEAR(whiteness("floyd", 0), 110, 5);
+  EXPECT_EQ(whiteness("other", 0), 0);
+  EXPECT_EQ(whiteness("other", 50), 255);
+
+  cli::Job job = job_for("monochrome", grey, {{"dither_algo", "floyd"}, {"brightness", 50.0}});
+  job.withheld = {host::Optional::dither_atkinson};
+  EXPECT_EQ(cv::mean(stored_by(job).back())[0], 0);
+}
+
+TEST(ReshapingAndPrints, BadValuesAreNamed) {
+  const struct {
+    const char* effect;
+    const char* parameter;
+    Value value;
+  } cases[] = {
+      {"shift", "sizex", 101.0},         {"shift", "border_enum", "wrap"},
+      {"tilt_shift", "width", -1.0},     {"blurred_shape", "zoom", 0.0},
+      {"blurred_shape", "shape", "Egg"}, {"erode_dilate", "erosion_shape", "Disc"},
+      {"head_resize", "ds", -1.0},       {"old8bits", "size", 0.0},
+      {"old8bits", "size", 60.0},        {"whitebalance", "size", 101.0},
+      {"newsprint", "w", 0.0},           {"matrixprinter", "h", -2.0},
+      {"threshold", "threshold_type", 9.0},
+  };
+  for (const auto& bad : cases) {
+    EXPECT_TRUE(fails_naming(std::string("\"") + bad.parameter + "\"",
+                             [&] { render(bad.effect, photo(), {{bad.parameter, bad.value}}); }));
+  }
+  EXPECT_TRUE(fails_naming("/nowhere/haarcascade_frontalface_default.xml",
+                           [] { render("head_resize", photo(), {{"path", "/nowhere"}}); }));
+}
+
+}  // namespace
+}  // namespace quorle::testing
