@@ -21,7 +21,8 @@ void tilt_shift() {
     const Size band = flag("horizontal") ? Size{size.width, share * size.height}
                                          : Size{share * size.width, size.height};
     const Image mask = host::create_image(size);
-    host::draw_rect(mask, rect_at({(size.width - band.width) / 2, (size.height - band.height) / 2}, band),
+    host::draw_rect(mask,
+                    rect_at({(size.width - band.width) / 2, (size.height - band.height) / 2}, band),
                     white);
     host::blur(mask, mask, number("blur_intensity_mask"));
     host::blend_mask(blurred_copy(photo, number("blur_intensity")), photo, mask, result);
@@ -47,8 +48,9 @@ void blurred_shape() {
     host::resize(sprite, sprite, {side, side});
     host::convert_bw_to_rgb(sprite, sprite);
     const Image mask = host::create_image(size);
-    host::copyTo(sprite, mask, rect_of({side, side}),
-                 {(size.width - side) * number("offsetx"), (size.height - side) * number("offsety")});
+    host::copyTo(
+        sprite, mask, rect_of({side, side}),
+        {(size.width - side) * number("offsetx"), (size.height - side) * number("offsety")});
     host::blur(mask, mask, number("edge_blur_intensity"));
 
     if (flag("invert")) {

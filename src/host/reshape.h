@@ -21,8 +21,8 @@ struct Placing {
   double zoom;
 };
 
-// Lifts the masked area out, fills the gap, and sets it back scaled about its centre and moved, with
-// a feathered edge. An area that shrinks stays on an edge of the picture that cuts it off.
+// Lifts the masked area out, fills the gap, and sets it back scaled about its centre and moved,
+// with a feathered edge. An area that shrinks stays on an edge of the picture that cuts it off.
 void area_resizer(Image source, Image destination, Image mask, Placing placing);
 
 struct HeadResize {

@@ -13,9 +13,9 @@ void run_frame(const std::function<void()>& pass);
 
 // How a pass divides its progress.
 enum class Plan {
-  three_stage,   // 0.10 load, 0.80 work, 0.10 store
-  two_stage,     // 0.10 empty, 0.80 load and work, 0.10 store
-  single_stage,  // 0.10 empty, 0.90 load, work and store
+  three_stage,    // 0.10 load, 0.80 work, 0.10 store
+  two_stage,      // 0.10 empty, 0.80 load and work, 0.10 store
+  single_stage,   // 0.10 empty, 0.90 load, work and store
   no_load_stage,  // the load outside any stage, 0.80 work, 0.10 store
 };
 

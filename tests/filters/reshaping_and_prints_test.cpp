@@ -29,7 +29,8 @@ TEST(Inpaint, LeavesNoTraceAndTouchesNothingElse) {
     const Assets mask{{"userPhotoMask", mask_of(size, area)}};
     cv::Mat stained = flat(size.width, size.height, green);
     stained(area) = red;
-    EXPECT_TRUE(alike(render("inpaint", stained, {}, mask), flat(900, 700, green), {6, 12})) << area;
+    EXPECT_TRUE(alike(render("inpaint", stained, {}, mask), flat(900, 700, green), {6, 12}))
+        << area;
 
     const cv::Mat original = noise(size.width, size.height);
     const cv::Mat filled = render("inpaint", original, {}, mask);
@@ -57,7 +58,8 @@ TEST(AreaResizer, ScalesAndMovesTheAreaAndFillsTheGap) {
     picture(area) = red;
     const cv::Rect found = red_box(render("area_resizer", picture, {{"zoom", zoom}, {"offx", offx}},
                                           {{"userPhotoMask", mask_of(picture.size(), area)}}));
-    EXPECT_LE(cv::norm(found.tl() - expected.tl()) + cv::norm(found.br() - expected.br()), 3) << found;
+    EXPECT_LE(cv::norm(found.tl() - expected.tl()) + cv::norm(found.br() - expected.br()), 3)
+        << found;
   }
 }
 
@@ -73,8 +75,8 @@ TEST(HeadResize, ChangesTheHeadAloneAndOnlyWhenThereIsOne) {
 TEST(SquareToCircle, KeepsTheCornersOfThePhotoInsideTheDisc) {
   cv::Mat picture = flat(200, 100, green);
   picture(cv::Rect(0, 0, 40, 15)) = red;
-  const cv::Mat3b disc = render("square_to_circle", picture,
-                                {{"zoom", 1.0}, {"r0", 1.0}, {"g0", 2.0}, {"b0", 3.0}});
+  const cv::Mat3b disc =
+      render("square_to_circle", picture, {{"zoom", 1.0}, {"r0", 1.0}, {"g0", 2.0}, {"b0", 3.0}});
   EXPECT_EQ(disc(50, 48), cv::Vec3b(3, 2, 1));
   EXPECT_EQ(disc(50, 51), cv::Vec3b(40, 160, 40));
   EXPECT_EQ(disc(16, 66), cv::Vec3b(40, 40, 160));
@@ -94,8 +96,11 @@ cv::Mat wrapped(const cv::Mat3b& picture, int pitch, int distance) {
 
 TEST(Shift, MovesRowsAndThenColumnsWithoutGaps) {
   const cv::Mat picture = noise(70, 45);
-  Parameters parameters{{"border_enum", "Wrap"}, {"sizex", 91.0},  {"shiftx", -0.95},
-                        {"sizey", 96.0},         {"shifty", 1.0}};
+  Parameters parameters{{"border_enum", "Wrap"},
+                        {"sizex", 91.0},
+                        {"shiftx", -0.95},
+                        {"sizey", 96.0},
+                        {"shifty", 1.0}};
   const cv::Mat rows = wrapped(picture, 10, 10);
   EXPECT_TRUE(alike(render("shift", picture, parameters), rows));
   parameters["vertical"] = 1.0;
@@ -146,20 +151,28 @@ TEST(ReshapingAndPrints, BadValuesAreNamed) {
     const char* parameter;
     Value value;
   } cases[] = {
-      {"shift", "sizex", 101.0},         {"shift", "border_enum", "wrap"},
-      {"tilt_shift", "width", -1.0},     {"blurred_shape", "zoom", 0.0},
-      {"blurred_shape", "shape", "Egg"}, {"erode_dilate", "erosion_shape", "Disc"},
-      {"head_resize", "ds", -1.0},       {"old8bits", "size", 0.0},
-      {"old8bits", "size", 60.0},        {"whitebalance", "size", 101.0},
-      {"newsprint", "w", 0.0},           {"matrixprinter", "h", -2.0},
+      {"shift", "sizex", 101.0},
+      {"shift", "border_enum", "wrap"},
+      {"tilt_shift", "width", -1.0},
+      {"blurred_shape", "zoom", 0.0},
+      {"blurred_shape", "shape", "Egg"},
+      {"erode_dilate", "erosion_shape", "Disc"},
+      {"head_resize", "ds", -1.0},
+      {"old8bits", "size", 0.0},
+      {"old8bits", "size", 60.0},
+      {"whitebalance", "size", 101.0},
+      {"newsprint", "w", 0.0},
+      {"matrixprinter", "h", -2.0},
       {"threshold", "threshold_type", 9.0},
   };
   for (const auto& bad : cases) {
-    EXPECT_TRUE(fails_naming(std::string("\"") + bad.parameter + "\"",
-                             [&] { render(bad.effect, photo(), {{bad.parameter, bad.value}}); }));
+    EXPECT_TRUE(fails_naming(std::string("\"") + bad.parameter + "\"", [&] {
+      render(bad.effect, photo(), {{bad.parameter, bad.value}});
+    }));
   }
-  EXPECT_TRUE(fails_naming("/nowhere/haarcascade_frontalface_default.xml",
-                           [] { render("head_resize", photo(), {{"path", "/nowhere"}}); }));
+  EXPECT_TRUE(fails_naming("/nowhere/haarcascade_frontalface_default.xml", [] {
+    render("head_resize", photo(), {{"path", "/nowhere"}});
+  }));
 }
 
 }  // namespace

@@ -35,9 +35,14 @@ TEST(Prints, CoverAsMuchPaperAsThePictureIsDark) {
       {"tiny dots", halftone({host::Dot::round, {3, 3}, 20, black, white})},
       {"square dots", halftone({host::Dot::square, {8, 8}, 15, black, white})},
       {"white ink", halftone({host::Dot::round, {9, 9}, 30, white, black})},
-      {"engraving", [](Image in, Image out) { host::color_stomp(in, out, {black, 12, 5, 30, 25}); }},
+      {"engraving",
+       [](Image in, Image out) {
+         host::color_stomp(in, out, {black, 12, 5, 30, 25});
+       }},
       {"engraving on white",
-       [](Image in, Image out) { host::color_stomp(in, out, {white, 12, 5, 30, 25}); }},
+       [](Image in, Image out) {
+         host::color_stomp(in, out, {white, 12, 5, 30, 25});
+       }},
       {"dither", [](Image in, Image out) { host::dither(in, out, 128); }},
       {"coarse dither", [](Image in, Image out) { host::dither(in, out, 128, 3); }},
   };
@@ -129,8 +134,9 @@ TEST(Relief, ARampCrossesEachLevelLineOnce) {
 TEST(ColourFilters, QuantizeUsesItsColoursWell) {
   double coarser_error = 255;
   for (const std::size_t colours : {1, 2, 8, 64}) {
-    const cv::Mat3b poster = applied(
-        photo(), [&](Image in, Image out) { host::quantize(in, out, static_cast<double>(colours)); });
+    const cv::Mat3b poster = applied(photo(), [&](Image in, Image out) {
+      host::quantize(in, out, static_cast<double>(colours));
+    });
     std::set<int> used;
     for (const cv::Vec3b& c : poster) used.insert(c[0] << 16 | c[1] << 8 | c[2]);
     EXPECT_EQ(used.size(), colours);

@@ -49,7 +49,8 @@ cv::Mat resized(const cv::Mat& pixels, cv::Size size) {
 }
 
 cv::Mat reduced_to(const cv::Mat& pixels, int length) {
-  const double scale = std::min(1.0, static_cast<double>(length) / std::max(pixels.cols, pixels.rows));
+  const double scale =
+      std::min(1.0, static_cast<double>(length) / std::max(pixels.cols, pixels.rows));
   const auto side = [&](int full) { return std::max(1, cvRound(full * scale)); };
   return resized(pixels, {side(pixels.cols), side(pixels.rows)});
 }

@@ -36,7 +36,8 @@ std::vector<Star> find_highlights(const cv::Mat& photo) {
     for (int x = 0; x < shine.cols; ++x) {
       const float level = fine(y, x) / 255;
       // The noise leaves a level ridge with separate peaks.
-      shine(y, x) = (fine(y, x) - shine(y, x) - 4) * level * level * level * (1 + unit_noise(x, y, 1) / 64);
+      shine(y, x) =
+          (fine(y, x) - shine(y, x) - 4) * level * level * level * (1 + unit_noise(x, y, 1) / 64);
     }
   });
   const cv::Mat1f peaks = dilated(shine, Element::square, std::max(2, length / 60));
@@ -95,7 +96,8 @@ void streakglow(Image source, Image destination, const Streaks& streaks) {
   const int lines = cvRound(call.clamped("the orientations", streaks.orientations, 1, 16));
   const auto reach = static_cast<float>(unit * call.clamped("the length", streaks.length, 0, 1000));
   const double sigma = 0.4 * unit * call.clamped("the thickness", streaks.thickness, 0, 100);
-  const auto amplitude = static_cast<float>(call.clamped("the amplitude", streaks.amplitude, 0, 1e4));
+  const auto amplitude =
+      static_cast<float>(call.clamped("the amplitude", streaks.amplitude, 0, 1e4));
   const auto boost = static_cast<float>(call.clamped("the boost", streaks.bright_boost, 0, 1e4));
 
   cv::Mat3f sky = filled(small.size(), CV_32FC3, {});
@@ -114,7 +116,8 @@ void streakglow(Image source, Image destination, const Streaks& streaks) {
   const cv::Mat halo = gaussian(sky, 3 * sigma + 5 * unit);
   cv::Mat exposed(small.size(), CV_8UC3);
   for_each_row(small.rows, [&](int y) {
-    expose_row(rays.ptr<float>(y), halo.ptr<float>(y), gain, 0.7F * gain, 3 * small.cols, exposed.ptr(y));
+    expose_row(rays.ptr<float>(y), halo.ptr<float>(y), gain, 0.7F * gain, 3 * small.cols,
+               exposed.ptr(y));
   });
   call.write(destination, resized(exposed, photo.size()));
 }

@@ -29,14 +29,16 @@ cv::Mat3f grey_world_gains(const cv::Mat& small, double sigma) {
     constexpr float pedestal = 0.2F;
     const float luma = colour.dot({0.114F, 0.587F, 0.299F});
     for (float& channel : colour.val)
-      channel = std::clamp((luma + pedestal) / (channel + pedestal), 1 / largest_gain, largest_gain);
+      channel =
+          std::clamp((luma + pedestal) / (channel + pedestal), 1 / largest_gain, largest_gain);
   }
   return light;
 }
 
-QUORLE_VECTORISED void scale_row(const uchar* in, const float* upper, const float* lower, float down,
-                                 int samples, uchar* __restrict out) {
-  for (int i = 0; i < samples; ++i) out[i] = to_byte(in[i] * (upper[i] + (lower[i] - upper[i]) * down));
+QUORLE_VECTORISED void scale_row(const uchar* in, const float* upper, const float* lower,
+                                 float down, int samples, uchar* __restrict out) {
+  for (int i = 0; i < samples; ++i)
+    out[i] = to_byte(in[i] * (upper[i] + (lower[i] - upper[i]) * down));
 }
 
 }  // namespace
@@ -56,7 +58,8 @@ void whitebalance(Image source, Image destination, double size) {
   for_each_row(photo.rows, [&](int y) {
     const double place = std::max(0.0, (y + 0.5) * wide.rows / photo.rows - 0.5);
     const int upper = static_cast<int>(place);
-    scale_row(photo.ptr(y), wide.ptr<float>(upper), wide.ptr<float>(std::min(upper + 1, wide.rows - 1)),
+    scale_row(photo.ptr(y), wide.ptr<float>(upper),
+              wide.ptr<float>(std::min(upper + 1, wide.rows - 1)),
               static_cast<float>(place - upper), 3 * photo.cols, result.ptr(y));
   });
   call.write(destination, with_alpha_of(result, original));

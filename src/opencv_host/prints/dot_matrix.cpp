@@ -52,8 +52,10 @@ void strike(const cv::Mat1f& radii, const Head& head, int row, int y, int width,
   for (int column = 0; column < radii.cols; ++column) {
     const float radius = radii(row, column);
     if (radius == 0 || std::abs(down) > radius + 0.5F) continue;
-    const float centre = (static_cast<float>(column) + 0.5F) * static_cast<float>(head.cell.width) - 0.5F;
-    const float ribbon = 1 - 0.1F * unit_noise(0, row % pins, 2) - 0.08F * unit_noise(column, row, 3);
+    const float centre =
+        (static_cast<float>(column) + 0.5F) * static_cast<float>(head.cell.width) - 0.5F;
+    const float ribbon =
+        1 - 0.1F * unit_noise(0, row % pins, 2) - 0.08F * unit_noise(column, row, 3);
     const int last = std::min(cvCeil(centre + radius), width - 1);
     for (int x = std::max(cvFloor(centre - radius), 0); x <= last; ++x) {
       const float across = static_cast<float>(x) - centre;
@@ -74,8 +76,9 @@ void matrixprinter(Image source, Image destination, const DotMatrix& matrix) {
   const cv::Size cell(side(matrix.cell.width), side(matrix.cell.height));
   // A dot that reaches its neighbours' centres has closed all the gaps that it can.
   const double thickest = 2.0 * std::min(cell.width, cell.height);
-  const Head head{cell, cvRound(call.clamped("the spacing", matrix.spacing, 0, 1e4)),
-                  static_cast<float>(call.clamped("the thickness", matrix.max_thickness, 0, thickest) / 2)};
+  const Head head{
+      cell, cvRound(call.clamped("the spacing", matrix.spacing, 0, 1e4)),
+      static_cast<float>(call.clamped("the thickness", matrix.max_thickness, 0, thickest) / 2)};
   const Inks inks{call.scalar(matrix.ink), call.scalar(matrix.paper)};
   const cv::Mat1f radii = dot_radii(tones, head, inks);
   call.write(destination, printed(tones.size(), inks, [&](int y, float* cover) {

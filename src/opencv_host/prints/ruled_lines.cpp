@@ -29,7 +29,12 @@ struct Layer {
 
 // Long, faint construction lines; the main planes; then the short strokes that make the likeness.
 constexpr Layer layers[] = {
-    {.tile = 200, .shortest = 30, .widest_gap = 7, .overshoot = 3, .weight = 0.75F, .opacity = 0.4F},
+    {.tile = 200,
+     .shortest = 30,
+     .widest_gap = 7,
+     .overshoot = 3,
+     .weight = 0.75F,
+     .opacity = 0.4F},
     {.tile = 115, .shortest = 14, .widest_gap = 3, .overshoot = 1, .weight = 0.9F, .opacity = 0.5F},
     {.tile = 50, .shortest = 5, .widest_gap = 2, .overshoot = 0.25F, .weight = 1, .opacity = 0.8F},
 };
@@ -58,7 +63,8 @@ void houghsketch(Image source, Image destination, const RuledLines& lines) {
   call.check_same_size(photo, call.read(destination));
   const double length = std::max(photo.cols, photo.rows);
   const double scale = std::min(2.0, analysis_length / length);
-  const auto pen = static_cast<float>(call.clamped("the thickness", lines.thickness, 0, 1 + length / 20));
+  const auto pen =
+      static_cast<float>(call.clamped("the thickness", lines.thickness, 0, 1 + length / 20));
   const cv::Vec3f colour = colour_of(call.scalar(lines.colour));
 
   cv::Mat edges;

@@ -17,7 +17,8 @@ QUORLE_VECTORISED void trace_row(const float* heights, const Slopes& slopes, flo
   for (int x = 0, width = static_cast<int>(slopes.down.size()); x < width; ++x) {
     // Half a step keeps the lines off pure black and white, which are often wide and level.
     const float place = heights[x] * lines_per_level + 0.5F;
-    const float lines_per_pixel = lines_per_level * std::sqrt(across[x] * across[x] + down[x] * down[x]);
+    const float lines_per_pixel =
+        lines_per_level * std::sqrt(across[x] * across[x] + down[x] * down[x]);
     const float distance = (off_centre(place) + 1e-4F) / (lines_per_pixel + 1e-6F);
     const bool heavy = off_centre(place / 4) < 0.125F;
     const float cover = within_unit((heavy ? 0.85F : 0.5F) * pen + 0.5F - distance);

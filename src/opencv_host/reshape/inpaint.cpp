@@ -87,7 +87,8 @@ cv::Mat filling_for(const Holed& picture, int radius) {
 cv::Mat inpainted(const cv::Mat3b& photo, const cv::Mat1b& hole, int radius) {
   cv::Mat result = copy_of(photo);
   const cv::Rect box = cv::boundingRect(hole);
-  if (box.empty() || static_cast<std::size_t>(cv::countNonZero(hole)) == hole.total()) return result;
+  if (box.empty() || static_cast<std::size_t>(cv::countNonZero(hole)) == hole.total())
+    return result;
   const int margin = radius + std::max(box.width, box.height) / 16;
   const cv::Rect area = (box - cv::Point(margin, margin) + cv::Size(2 * margin, 2 * margin)) &
                         cv::Rect({}, photo.size());
@@ -102,7 +103,8 @@ void inpaint(Image source, Image mask, Image destination, double radius) {
   constexpr int faintest = 16;
   const cv::Mat hole = as_grey(call.read(mask)) >= faintest;
   call.check_same_size(photo, hole);
-  call.write(destination, inpainted(photo, hole, cvRound(call.clamped("the radius", radius, 1, 20))));
+  call.write(destination,
+             inpainted(photo, hole, cvRound(call.clamped("the radius", radius, 1, 20))));
 }
 
 }  // namespace quorle::host

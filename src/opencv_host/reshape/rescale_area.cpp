@@ -34,8 +34,8 @@ double zoom_factor(const Call& call, std::string_view name, double zoom) {
 // Draws the part of the photo that `weights` picks out on `canvas`, moved.
 void set_down(const cv::Mat& photo, const cv::Mat& weights, const Move& move, cv::Mat& canvas) {
   const cv::Rect box = cv::boundingRect(weights);
-  const cv::Rect target = cv::Rect(cv::Point(move(box.tl())), cv::Point(move(box.br()))) &
-                          cv::Rect({}, canvas.size());
+  const cv::Rect target =
+      cv::Rect(cv::Point(move(box.tl())), cv::Point(move(box.br()))) & cv::Rect({}, canvas.size());
   if (target.empty()) return;
   const double against_aliasing = move.zoom < 1 ? 0.4 * (1 / move.zoom - 1) : 0;
   const cv::Mat colours = gaussian(photo, against_aliasing);
@@ -89,7 +89,8 @@ cv::Mat feathered_oval(cv::Size size, cv::Rect2d box) {
     const double down = 2 * (y + 0.5 - box.y) / box.height - 1;
     for (int x = visible.x; x < visible.br().x; ++x) {
       const double across = 2 * (x + 0.5 - box.x) / box.width - 1;
-      const double t = std::clamp((1 - std::sqrt(across * across + down * down)) / feather, 0.0, 1.0);
+      const double t =
+          std::clamp((1 - std::sqrt(across * across + down * down)) / feather, 0.0, 1.0);
       weights(y, x) = cv::saturate_cast<uchar>(255 * t * t * (3 - 2 * t));
     }
   });
@@ -115,7 +116,8 @@ void area_resizer(Image source, Image destination, Image mask, Placing placing) 
 
   // No mask is exact: the gap is cut wider, or the subject's rim would colour its filling.
   const double feather = std::max(1.0, std::max(photo.cols, photo.rows) / 600.0);
-  cv::Mat result = inpainted(photo, dilated(area, Element::square, cvRound(3 * feather)), fill_radius);
+  cv::Mat result =
+      inpainted(photo, dilated(area, Element::square, cvRound(3 * feather)), fill_radius);
   set_down(photo, gaussian(weights, feather), move, result);
   call.write(destination, result);
 }
@@ -125,10 +127,13 @@ void head_resize(Image source, Image destination, const HeadResize& settings) {
   const cv::Mat photo = as_colour(call.read(source));
   const double zoom = zoom_factor(call, "the zoom", settings.zoom);
   const double enlargement = zoom_factor(call, "the enlargement", settings.enlargement);
-  const auto share = [&](double value, double low) { return call.clamped("the head", value, low, 10); };
+  const auto share = [&](double value, double low) {
+    return call.clamped("the head", value, low, 10);
+  };
   const cv::Rect2d shares(share(settings.head.x, -10), share(settings.head.y, -10),
                           share(settings.head.width, 0.1), share(settings.head.height, 0.1));
-  const auto face = find_face(call, photo, std::filesystem::path(settings.folder) / settings.cascade);
+  const auto face =
+      find_face(call, photo, std::filesystem::path(settings.folder) / settings.cascade);
   if (!face) return call.write(destination, photo);
 
   const cv::Point2d centre = (face->tl() + face->br()) / 2;

@@ -18,7 +18,8 @@ struct Disc {
   cv::Size2f photo;
 };
 
-// One coordinate of the point in the square, -1 to 1, for the point (along, other) in the unit disc.
+// One coordinate of the point in the square, -1 to 1, for the point (along, other) in the unit
+// disc.
 QUORLE_INLINE float in_square(float along, float other) {
   const float base = 2 + along * along - other * other;
   const float lean = 2 * std::numbers::sqrt2_v<float> * along;
@@ -53,7 +54,8 @@ void square_to_circle(Image source, Image destination, Colour ground, Placing pl
   const cv::Size size = original.size();
   const double zoom = std::clamp(call.positive("the zoom", placing.zoom), 1e-3, 20.0);
   const double shrink = std::min(zoom, 1.0);
-  const cv::Mat photo = resized(original, {cvCeil(size.width * shrink), cvCeil(size.height * shrink)});
+  const cv::Mat photo =
+      resized(original, {cvCeil(size.width * shrink), cvCeil(size.height * shrink)});
   const cv::Point2d centre((1 + call.clamped("an offset", placing.offx, -1, 1)) * size.width / 2,
                            (1 + call.clamped("an offset", placing.offy, -1, 1)) * size.height / 2);
   const Disc disc{centre, static_cast<float>(zoom * std::min(size.width, size.height) / 2),
