@@ -177,7 +177,7 @@ TEST(ColourFilters, AHighlightThrowsTwoRaysForEachOrientation) {
   cv::circle(night, {120, 120}, 2, cv::Scalar::all(255), cv::FILLED);
   for (const double orientations : {1, 2, 3}) {
     const cv::Mat star = applied(night, [&](Image in, Image out) {
-      host::streakglow(in, out, {orientations, 400, 4, 3, 0});
+      host::streakglow(in, out, {orientations, 400, 8, 3, 0});
     });
     cv::Mat rays;
     cv::extractChannel(star > 100, rays, 0);

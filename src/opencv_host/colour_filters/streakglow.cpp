@@ -95,7 +95,8 @@ void streakglow(Image source, Image destination, const Streaks& streaks) {
   const double unit = std::max(small.cols, small.rows) / 1000.0;
   const int lines = cvRound(call.clamped("the orientations", streaks.orientations, 1, 16));
   const auto reach = static_cast<float>(unit * call.clamped("the length", streaks.length, 0, 1000));
-  const double sigma = 0.4 * unit * call.clamped("the thickness", streaks.thickness, 0, 100);
+  // Even the thinnest ray is blurred a little, or a slanting one would look beaded.
+  const double sigma = 0.4 + 0.3 * unit * call.clamped("the thickness", streaks.thickness, 0, 100);
   const auto amplitude =
       static_cast<float>(call.clamped("the amplitude", streaks.amplitude, 0, 1e4));
   const auto boost = static_cast<float>(call.clamped("the boost", streaks.bright_boost, 0, 1e4));
