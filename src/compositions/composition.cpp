@@ -1,6 +1,5 @@
 #include "compositions/composition.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "host/error.h"
@@ -20,6 +19,16 @@ void compose_photo(const std::function<Image(const Pass&)>& build) {
   });
 }
 
+void filter_subject(const Worker& work) {
+  compose_photo([&](const Pass& pass) {
+    const Image result = host::clone_image(pass.photo);
+    pass.start_work();
+    work(pass.photo, result);
+    mask_step(pass.photo, result);
+    return result;
+  });
+}
+
 Image square_of(Image image, double offset) {
   const Size size = host::size_of(image);
   const double side = size.shorter();
@@ -28,14 +37,6 @@ Image square_of(Image image, double offset) {
   const Image square = host::clone_image(image);
   host::trim(square, square, rect_at(origin, {side, side}));
   return square;
-}
-
-double position(std::string_view name) { return std::clamp(number(name), -1.0, 1.0); }
-
-Image zoomed_copy(Image image, std::string_view zoom, double factor) {
-  const double scale = positive(zoom) * factor;
-  if (host::size_of(image).longer() * scale < 0.5) reject(zoom, "leaves less than a pixel");
-  return scaled_copy(image, scale);
 }
 
 Quad quad_parameters(Size size) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
 
 #include "host/warp.h"
 #include "runtime/recipe.h"
@@ -22,15 +21,13 @@ struct Pass {
 // rule. The mask step is up to `build`.
 void compose_photo(const std::function<Image(const Pass&)>& build);
 
+// The same for a filter: `work` gets the photo and a copy as the result, and the mask step is part
+// of the work stage.
+void filter_subject(const Worker& work);
+
 // A new image: the largest square in `image`. `offset` moves it along the longer side, from -1 at
 // the start to 1 at the end.
 Image square_of(Image image, double offset = 0);
-
-// A position from -1 to 1; a parameter beyond that stops at the end.
-double position(std::string_view name);
-
-// A new image: `image` scaled by `factor` times the parameter, which must leave something of it.
-Image zoomed_copy(Image image, std::string_view zoom, double factor = 1);
 
 // The corners `dx0`, `dy0` to `dx3`, `dy3`, which are fractions of `size`.
 Quad quad_parameters(Size size);

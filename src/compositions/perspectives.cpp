@@ -10,7 +10,7 @@ namespace {
 
 void persp() {
   compose_photo([](const Pass& pass) {
-    const Image square = square_of(pass.photo, position("offset"));
+    const Image square = square_of(pass.photo, number("offset"));
     const Size size = host::size_of(square);
     pass.start_work();
     host::perspective(square, square, quad_of(size), quad_parameters(size), {.colour = colour(0)});
@@ -28,7 +28,7 @@ constexpr Quad cube_faces[] = {
 void cube() {
   compose_photo([](const Pass& pass) {
     const Image picture = has("frame_first") ? framed_copy(pass.photo) : pass.photo;
-    const Image square = square_of(picture, position("offset"));
+    const Image square = square_of(picture, number("offset"));
     const Size size = host::size_of(square);
     const Image canvas = flat_image(size, colour(0));
     pass.start_work();

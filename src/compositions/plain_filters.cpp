@@ -1,10 +1,10 @@
 // Short recipes around one renderer or tint, and the entry that resizes and crops a file.
+#include "compositions/composition.h"
 #include "compositions/families.h"
 #include "filters/smoothing.h"
 #include "host/glow.h"
 #include "host/palette.h"
 #include "host/pixelation.h"
-#include "runtime/recipe.h"
 
 namespace quorle::compositions {
 namespace {
@@ -45,20 +45,6 @@ void split_tones() {
 
 // `size` is a slider: the larger it is, the fewer the tiles.
 double tiles_below(double limit) { return limit - number_below("size", limit); }
-
-// The three-stage plan, with the mask step as part of the work.
-void filter_subject(const Worker& work) {
-  run_frame([&] {
-    const Stage stage(0.10);
-    const auto [result, photo] = load_asset(photo_asset);
-    stage.next(0.80);
-    work(photo, result);
-    mask_step(photo, result);
-    stage.next(0.10);
-    video_size_rule(result, host::size_of(photo));
-    host::save_image(result, result_asset);
-  });
-}
 
 void gradient_tiles() {
   filter_subject([](Image photo, Image result) {

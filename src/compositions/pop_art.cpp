@@ -18,9 +18,7 @@ std::vector<double> band_widths() {
   const int colours = static_cast<int>(number_within("colors", 1, 4));
   std::vector<double> widths;
   for (int index = 1; index <= colours; ++index) {
-    const std::string name = concat("color", index, 'w');
-    widths.push_back(number(name));
-    if (widths.back() < 0) reject(name, "must not be negative");
+    widths.push_back(number(concat("color", index, 'w')));
   }
   const double sum = std::accumulate(widths.begin(), widths.end(), 0.0);
   if (sum <= 0) reject("color1w", "and the other weights in use must sum to more than 0");
@@ -78,12 +76,13 @@ void show_in_disc(Image square, Image poster) {
 
 void popgrid() {
   compose_photo([](const Pass& pass) {
-    const Image square = square_of(pass.photo, position("offset"));
+    const Image square = square_of(pass.photo, number("offset"));
     const Image greys = host::clone_image(square);
     host::togray(greys, greys);
     host::normalize_char(greys, greys);
     pass.start_work();
     const Image poster = poster_of(greys);
+    pass.stage.next(0);
     if (flag("circle_on_top")) show_in_disc(square, poster);
     return poster;
   });

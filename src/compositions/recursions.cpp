@@ -1,5 +1,6 @@
 // The photo within itself, ever smaller.
 #include <algorithm>
+#include <cmath>
 
 #include "compositions/composition.h"
 #include "compositions/families.h"
@@ -61,7 +62,7 @@ void recursion_square() {
 // The far end of a tunnel in a square of `side`.
 Rect tunnel_window(double side, double window_side) {
   const double spare = (side - window_side) / 2;
-  return {spare + spare * position("offsetx"), spare + spare * position("offsety"), window_side,
+  return {spare + spare * number("offsetx"), spare + spare * number("offsety"), window_side,
           window_side};
 }
 
@@ -86,19 +87,24 @@ Image tunnel_walls(Image square, Rect window) {
   const ImageScope temporaries;
   fill_window(host::clone_image(square), walls, window);
 
-  const auto wall = [&](Quad quad) {
+  // A window at the square's very edge leaves no wall there. The bleed closes the mitres, where
+  // two smooth edges would let a dark line through.
+  const auto wall = [&](double depth, Quad quad) {
+    if (std::abs(depth) < thinnest_wall) return;
     host::perspective(square, walls, quad_of({side, side}), quad, {.bleed = 1});
   };
-  if (left > thinnest_wall) wall({{0, 0}, {left, top}, {0, side}, {left, bottom}});
-  if (top > thinnest_wall) wall({{0, 0}, {side, 0}, {left, top}, {right, top}});
-  wall({{left, bottom - overlap}, {right, bottom - overlap}, {0, side}, {side, side}});
-  wall({{right - overlap, top}, {side, 0}, {right - overlap, bottom}, {side, side}});
+  const double floor_end = bottom - overlap;
+  const double right_end = right - overlap;
+  wall(left, {{0, 0}, {left, top}, {0, side}, {left, bottom}});
+  wall(top, {{0, 0}, {side, 0}, {left, top}, {right, top}});
+  wall(side - floor_end, {{left, floor_end}, {right, floor_end}, {0, side}, {side, side}});
+  wall(side - right_end, {{right_end, top}, {side, 0}, {right_end, bottom}, {side, side}});
   return walls;
 }
 
 void persp1454() {
   compose_photo([](const Pass& pass) {
-    const Image square = square_of(pass.photo, position("offset"));
+    const Image square = square_of(pass.photo, number("offset"));
     const double side = pass.size.shorter();
     const double stretch = number("stretch");
     if (stretch <= 1) reject("stretch", "must be above 1");

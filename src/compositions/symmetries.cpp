@@ -47,7 +47,7 @@ Image inside_out(Image picture, double shift) {
 
 void circle() {
   compose_photo([](const Pass& pass) {
-    const Image square = square_of(pass.photo, position("offset"));
+    const Image square = square_of(pass.photo, number("offset"));
     pass.start_work();
     const Image disc = inside_out(square, host::fx_floor(pass.size.shorter() / 2));
     if (flag("invert")) host::flip(disc, disc, Flip::top_bottom);
@@ -75,8 +75,6 @@ Image rays_from(Image window, double side) {
   host::resize(rays, rays, {1.5 * side, 1.5 * side});
   host::linear_polar(rays, rays, Polar::inverse_extended);
   host::trim(rays, rays, {side / 4, side / 4, side, side});
-  // Before the disc is laid on them: there the copied rows would be a scar across the photo.
-  cover_seam(rays, 3);
   return rays;
 }
 
@@ -96,6 +94,7 @@ void striations() {
     const Image centred = host::create_image({side, side});
     paste(window, centred, {margin, margin});
     host::blend_mask(rays, centred, disc, rays);
+    cover_seam(rays, 3);
     return rays;
   });
 }
@@ -122,9 +121,9 @@ void mirror_about(Image picture, Flip direction, double centre) {
 }
 
 void mirror() {
-  filter_photo([](Image, Image result) {
-    if (flag("mirrorh")) mirror_about(result, Flip::left_right, position("centerh"));
-    if (flag("mirrorv")) mirror_about(result, Flip::top_bottom, position("centerv"));
+  filter_subject([](Image, Image result) {
+    if (flag("mirrorh")) mirror_about(result, Flip::left_right, number("centerh"));
+    if (flag("mirrorv")) mirror_about(result, Flip::top_bottom, number("centerv"));
   });
 }
 

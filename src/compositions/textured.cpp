@@ -11,7 +11,7 @@ namespace {
 void _compose(Image source, Image result) {
   constexpr double zoom_of_own_size = 2.5;
   const ImageScope temporaries;
-  const Image scaled = zoomed_copy(host::load_image("res1"), "zoom", 1 / zoom_of_own_size);
+  const Image scaled = scaled_copy(host::load_image("res1"), positive("zoom") / zoom_of_own_size);
   const Image texture = fit_texture(scaled, host::size_of(source), repeat_parameter());
   host::multiply_f(texture, number("transparency"), texture);
   host::blend(source, texture, result, blend_mode("mode"));
@@ -20,7 +20,7 @@ void _compose(Image source, Image result) {
 void compose() { filter_photo(Plan::single_stage, _compose); }
 
 void combo611() {
-  filter_photo([](Image photo, Image result) {
+  filter_subject([](Image photo, Image result) {
     const Stage stage(0.20);
     _compose(photo, result);
     stage.next(0.80);

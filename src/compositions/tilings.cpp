@@ -7,34 +7,41 @@
 namespace quorle::compositions {
 namespace {
 
-// Turns the cell into `window` of a canvas that is tiled with it and turned clockwise by `angle`.
-void cut_turned_tiling(Image cell, Size canvas, Rect window) {
-  const double angle = number("angle");
-  host::tile_turned(cell, cell,
-                    {.canvas = canvas,
-                     .repeat = repeat_parameter(),
-                     .angle = angle > 0 && angle < 360 ? -angle : 0},
-                    window);
+// A new image: `image` scaled by the parameter, which must leave something of it.
+Image cell_of(Image image, std::string_view zoom) {
+  const double scale = positive(zoom);
+  if (host::size_of(image).longer() * scale < 0.5) reject(zoom, "leaves less than a pixel");
+  return scaled_copy(image, scale);
 }
 
-Image turned_tiling(const Pass& pass, Image cell) {
-  const Size canvas = pass.size * 2 * positive("totalsize");
+// Turns the tiled canvas clockwise by `angle`, at its own size. Its corners come out black.
+void turn_canvas(Image canvas) {
+  const double angle = number("angle");
+  if (angle > 0 && angle < 360) {
+    host::rotate_in_place(canvas, canvas, -angle, host::Extent::own_size, black);
+  }
+}
+
+// Makes the cell into the picture: a window of its turned tiling.
+Image turned_tiling(const Pass& pass, Image picture) {
   pass.start_work();
-  cut_turned_tiling(cell, canvas, rect_at({2 * pass.size.width, 2 * pass.size.height}, pass.size));
-  mask_step(pass.photo, cell);
-  return cell;
+  host::tile(picture, picture, pass.size * 2 * positive("totalsize"), repeat_parameter());
+  turn_canvas(picture);
+  host::trim(picture, picture, rect_at({2 * pass.size.width, 2 * pass.size.height}, pass.size));
+  mask_step(pass.photo, picture);
+  return picture;
 }
 
 void tiledrotation() {
   compose_photo(
-      [](const Pass& pass) { return turned_tiling(pass, zoomed_copy(pass.photo, "zoom")); });
+      [](const Pass& pass) { return turned_tiling(pass, cell_of(pass.photo, "zoom")); });
 }
 
 void combo725() {
   compose_photo([](const Pass& pass) {
     const Image painted = host::clone_image(pass.photo);
     _painting_filter(painted, swapped_diffusion());
-    return turned_tiling(pass, zoomed_copy(painted, "zoomf"));
+    return turned_tiling(pass, cell_of(painted, "zoomf"));
   });
 }
 
@@ -42,25 +49,21 @@ void combo608() {
   compose_photo([](const Pass& pass) {
     const Image framed = framed_copy(pass.photo);
     const Size canvas = host::size_of(framed) * positive("totalsize");
-    const Image picture = zoomed_copy(framed, "zoomf");
+    const Image picture = cell_of(framed, "zoomf");
     pass.start_work();
-    cut_turned_tiling(picture, canvas,
-                      rect_at({pass.size.width / 2, pass.size.height / 2}, pass.size));
+    host::tile(picture, picture, canvas, repeat_parameter());
+    turn_canvas(picture);
+    host::trim(picture, picture, rect_at({pass.size.width / 2, pass.size.height / 2}, pass.size));
     return picture;
   });
 }
 
-// Turns the cell into `window` of a tiling with it that starts at the origin.
-void cut_tiling(Image cell, host::Repeat repeat, Rect window) {
-  host::tile(cell, cell, {window.x + window.width, window.y + window.height}, repeat);
-  host::trim(cell, cell, window);
-}
-
 void tile228() {
   compose_photo([](const Pass& pass) {
-    const Image picture = zoomed_copy(pass.photo, "zoom");
+    const Image picture = cell_of(pass.photo, "zoom");
     pass.start_work();
-    cut_tiling(picture, host::Repeat::mirrored, rect_at({0, pass.size.height / 3}, pass.size));
+    host::tile(picture, picture, pass.size * 2, host::Repeat::mirrored);
+    host::trim(picture, picture, rect_at({0, pass.size.height / 3}, pass.size));
     mask_step(pass.photo, picture);
     return picture;
   });
@@ -68,22 +71,15 @@ void tile228() {
 
 void warp() {
   compose_photo([](const Pass& pass) {
-    const Image canvas = zoomed_copy(pass.photo, "zoom");
+    const Image picture = cell_of(pass.photo, "zoom");
     pass.start_work();
-    host::tile(canvas, canvas, pass.size * positive("totalsize"), repeat_parameter());
-
-    // Moving the quad instead of cutting the window out afterwards warps only what will be seen.
-    const auto whole = [](double length) { return host::fx_floor(length + 0.5); };
-    const Point origin{whole(pass.size.width * number("trx0")),
-                       whole(pass.size.height * number("try0"))};
-    Quad quad = quad_parameters(pass.size);
-    for (Point* corner : {&quad.top_left, &quad.top_right, &quad.bottom_left, &quad.bottom_right}) {
-      *corner = {corner->x - origin.x, corner->y - origin.y};
-    }
-    const Image window = host::create_image(pass.size);
-    host::perspective(canvas, window, quad_of(host::size_of(canvas)), quad);
-    mask_step(pass.photo, window);
-    return window;
+    host::tile(picture, picture, pass.size * positive("totalsize"), repeat_parameter());
+    host::perspective(picture, picture, quad_of(host::size_of(picture)), quad_parameters(pass.size),
+                      {.colour = black});
+    const Point origin{pass.size.width * number("trx0"), pass.size.height * number("try0")};
+    host::trim(picture, picture, rect_at(origin, pass.size));
+    mask_step(pass.photo, picture);
+    return picture;
   });
 }
 
@@ -114,6 +110,12 @@ void tiled_border() {
   });
 }
 
+// Turns the cell into a grid of `size` whose copies are moved up and left by `shift`.
+void tile_shifted(Image cell, Size size, Point shift) {
+  host::tile(cell, cell, {size.width + shift.x, size.height + shift.y}, host::Repeat::plain);
+  host::trim(cell, cell, rect_at(shift, size));
+}
+
 // Each faded copy is centred on a point where four plain ones meet.
 void array() {
   compose_photo([](const Pass& pass) {
@@ -123,8 +125,8 @@ void array() {
     const Image faded = host::clone_image(plain);
     host::mask_square(faded, faded, number("fade"));
     pass.start_work();
-    cut_tiling(faded, host::Repeat::plain, rect_at({grid.cell.width / 2, 0}, grid.size));
-    cut_tiling(plain, host::Repeat::plain, rect_at({0, grid.cell.height / 2}, grid.size));
+    tile_shifted(faded, grid.size, {grid.cell.width / 2, 0});
+    tile_shifted(plain, grid.size, {0, grid.cell.height / 2});
     host::alpha_blend(faded, plain, plain);
     return plain;
   });

@@ -28,8 +28,10 @@ void cimg_sharpen(Image source, Image destination, double amplitude);
 struct Shock {
   double sigma;      // Blur before a pixel's side of an edge is judged: the strokes' width, 1 to 4.
   double str_sigma;  // Pixels over which the edges' direction is averaged: 2 nervous, 10 flowing.
-  double blend;      // The share of each step that is kept, 0 to 1.
-  int iterations;    // 1 to 10; no more than 50 are run.
+  // Up to 1, the share of each iteration's step that is kept. Beyond that, up to 100 or so, every
+  // doubling adds a step to each iteration.
+  double blend;
+  int iterations;  // 1 to 10; no more than 50 steps are run.
 };
 
 // Coherence-enhancing shock filter (Weickert 2003): the bright side of every edge is dilated and

@@ -29,17 +29,6 @@ enum class Extent { own_size, outline };
 void rotate_in_place(Image source, Image destination, double angle, Extent extent,
                      std::optional<Colour> ground = {});
 
-// A canvas covered as `tile` covers it, then turned as `rotate_in_place` turns it.
-struct TurnedTiling {
-  Size canvas;  // within the pixel budget, like any image
-  Repeat repeat;
-  double angle = 0;
-};
-
-// Writes `window` of that canvas, and works out no other part of it. The copies of `cell` carry on
-// past the canvas's edges, so that no turn leaves a blank corner.
-void tile_turned(Image cell, Image destination, TurnedTiling tiling, Rect window);
-
 // A polar map has the distance from the centre along x, from 0 on the left to the rim of the
 // inscribed disc on the right, and the angle along y, clockwise from three o'clock. On a picture
 // that is not square the disc is an ellipse.

@@ -62,7 +62,7 @@ TEST(Compositions, AFlatPhotoStaysFlat) {
   const std::pair<std::string, Parameters> cases[] = {
       {"tile228", {}},
       {"warp", {}},
-      {"tiledrotation", {{"angle", 45.0}}},
+      {"tiledrotation", {{"angle", 45.0}, {"totalsize", 2.5}}},
       {"tiled_border", {}},
       {"array", {}},
       {"rotated_tiles", {{"size", 7.0}, {"angle", 50.0}}},
@@ -71,6 +71,8 @@ TEST(Compositions, AFlatPhotoStaysFlat) {
       {"persp1454", {{"steps", 9.0}, {"stretch", 1.7}, {"offsetx", 0.3}}},
       {"persp1454", {{"offsetx", -1.0}, {"offsety", -1.0}}},
       {"persp1454", {{"offsetx", 1.0}, {"offsety", 1.0}}},
+      {"persp1454", {{"offsetx", 1.5}, {"offsety", -1.5}}},
+      {"mirror", {{"centerh", 1.5}}},
       {"persp408", {}},
       {"circle", {{"solidbg", 0.0}, {"invert", 1.0}, {"crop", -0.5}}},
       {"striations", {{"zoom", 0.33}}},
@@ -172,6 +174,22 @@ TEST(Tilings, CopiesStartWhereTheyShould) {
                     flipped(cell, 0).rowRange(10, 30)));
 }
 
+TEST(Tilings, TheTurnedCanvasHasAnEnd) {
+  const auto far_corner = [](double totalsize) {
+    return render("tiledrotation", flat(60, 60, light), {{"angle", 45.0}, {"totalsize", totalsize}})
+        .at<cv::Vec3b>(59, 59);
+  };
+  EXPECT_EQ(far_corner(1.5), cv::Vec3b(0, 0, 0));
+  EXPECT_EQ(far_corner(2), cv::Vec3b(200, 200, 200));
+}
+
+TEST(Perspectives, NoGroundShowsBetweenACubesFacesAndALowPhotoStandsUpright) {
+  const cv::Mat cube = render("cube", flat(100, 100, light));
+  EXPECT_TRUE(alike(cube(cv::Rect(35, 25, 35, 45)), flat(35, 45, light), {1}));
+  const cv::Mat standing = render("reflect3d", flat(90, 60, light));
+  EXPECT_TRUE(alike(standing(cv::Rect(20, 20, 68, 20)), flat(68, 20, light), {1}));
+}
+
 TEST(Recursions, TheInnermostCopyLiesWhereItShould) {
   const cv::Mat source = photo(1200, 800);
   const cv::Mat square = source.colRange(200, 1000);
@@ -210,8 +228,10 @@ TEST(PolarMaps, CircleSwapsCentreAndRimAndStriationsKeepTheirDisc) {
   EXPECT_EQ(swapped(0, 0), cv::Vec3b(200, 200, 200));
 
   const cv::Mat source = noise(100, 100);
+  cv::Mat expected = source.clone();
+  source(cv::Rect(50, 46, 50, 3)).copyTo(expected(cv::Rect(50, 49, 50, 3)));  // the seam's cover
   const cv::Rect middle(35, 35, 30, 30);
-  EXPECT_TRUE(alike(render("striations", source, {{"zoom", 0.5}})(middle), source(middle)));
+  EXPECT_TRUE(alike(render("striations", source, {{"zoom", 0.5}})(middle), expected(middle)));
 }
 
 TEST(PopGrid, CellsTakeTheirRunOfThePaletteAndWeightsGoByEntry) {

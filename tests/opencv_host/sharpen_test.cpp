@@ -74,6 +74,7 @@ TEST(ShockFilter, TurnsASoftEdgeIntoAStepWithoutNewColours) {
     };
     EXPECT_TRUE(alike(shocked(1, 8), edge, {2}));
     EXPECT_TRUE(alike(shocked(0.5, 1), soft / 2 + shocked(1, 1) / 2, {2}));
+    EXPECT_TRUE(alike(shocked(4, 1), shocked(1, 3)));
   }
 }
 

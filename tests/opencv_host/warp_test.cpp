@@ -100,19 +100,16 @@ TEST(Turn, ATransparentGroundLeavesNoDarkFringe) {
   }
 }
 
-TEST(Turn, ATurnedTilingIsAWindowOfTheTiledAndTurnedCanvas) {
-  for (const host::Repeat repeat : {host::Repeat::plain, host::Repeat::mirrored}) {
-    const Size canvas{200, 161};
-    const Rect window{70, 50, 61, 45};
-    const cv::Mat expected = applied(noise(17, 12), [&](Image cell, Image result) {
-      host::tile(cell, result, canvas, repeat);
-      host::rotate_in_place(result, result, -25, host::Extent::own_size, black);
-      host::trim(result, result, window);
-    });
-    const cv::Mat fused = applied(noise(17, 12), [&](Image cell, Image result) {
-      host::tile_turned(cell, result, {canvas, repeat, -25}, window);
-    });
-    EXPECT_TRUE(alike(fused, expected, {1}));
+TEST(Turn, BytesAgreeWithFloats) {
+  for (const cv::Size size : {cv::Size(201, 143), cv::Size(2, 2), cv::Size(70, 1)}) {
+    const cv::Mat source = noise(size.width, size.height);
+    cv::Mat floats;
+    source.convertTo(floats, CV_32F);
+    for (const double angle : {-25.0, 0.3, 137.0, 180.0}) {
+      cv::Mat expected;
+      turned(floats, angle, host::Extent::outline, white).convertTo(expected, CV_8U);
+      EXPECT_TRUE(alike(turned(source, angle, host::Extent::outline, white), expected, {1}));
+    }
   }
 }
 

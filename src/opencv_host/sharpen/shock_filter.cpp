@@ -12,7 +12,7 @@
 namespace quorle::host {
 namespace {
 
-constexpr int most_iterations = 50;
+constexpr double most_steps = 50;
 constexpr int strip_rows = 32;
 
 // A pixel with its luma above blue, green and red. The largest word of a neighbourhood is its
@@ -105,12 +105,14 @@ void shock_filter(Image source, Image destination, Shock settings) {
   const cv::Mat pixels = call.read(source);
   settings.sigma = call.clamped("sigma", settings.sigma, 0, 1000);
   settings.str_sigma = call.clamped("str_sigma", settings.str_sigma, 0, 1000);
-  settings.blend = call.clamped("blend", settings.blend, 0, 1);
-  if (settings.blend == 0 || settings.iterations <= 0) return call.write(destination, pixels);
+  const double blend = call.finite("blend", settings.blend);
+  if (blend <= 0 || settings.iterations <= 0) return call.write(destination, pixels);
+  const double steps = std::min(settings.iterations * (1 + std::log2(std::max(blend, 1.0))), most_steps);
   cv::Mat words = words_of(as_colour(pixels));
-  // Squares and crosses in turn make patches grow round.
-  for (int iteration = 0; iteration < std::min(settings.iterations, most_iterations); ++iteration) {
-    words = shocked(words, settings, 1 - iteration % 2);
+  for (int step = 0; step < steps; ++step) {
+    settings.blend = std::min({blend, steps - step, 1.0});
+    // Squares and crosses in turn make patches grow round.
+    words = shocked(words, settings, 1 - step % 2);
   }
   const cv::Mat result = pixels.channels() == 1 ? luma_of(words) : with_channels(words, 3);
   call.write(destination, in_form_of(result, pixels));

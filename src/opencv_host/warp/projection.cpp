@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "opencv_host/warp/line_sampling.h"
 #include "opencv_host/warp/sampling.h"
 
 namespace quorle::host {
@@ -85,15 +86,13 @@ QUORLE_INLINE Lanes average(const cv::Mat& source, cv::Point2f centre, const Tap
   return sum / static_cast<float>(across.count * down.count);
 }
 
+// Draws `columns` of a row. Those outside `covered` lie on the source's edge.
 template <typename Form>
-QUORLE_VECTORISED void draw_row(const cv::Mat& source, cv::Mat& canvas, int y, const cv::Matx33d m,
-                                const Outline& outline) {
-  constexpr double trace = 1e-4;
-  const cv::Range touched = outline.span(y, canvas.cols, trace);
-  const cv::Range covered = outline.span(y, canvas.cols, 1 - trace);
+QUORLE_VECTORISED void draw_columns(const cv::Mat& source, cv::Mat& canvas, int y, const cv::Matx33d m,
+                                const Outline& outline, cv::Range columns, cv::Range covered) {
   const cv::Vec3d first = m * cv::Vec3d(0.5, y + 0.5, 1);
   std::uint8_t* row = canvas.ptr(y);
-  for (int x = touched.start; x < touched.end; ++x) {
+  for (int x = columns.start; x < columns.end; ++x) {
     const double w = first[2] + m(2, 0) * x;
     if (w <= 0) continue;
     const double per_w = 1 / w;
@@ -106,6 +105,29 @@ QUORLE_VECTORISED void draw_row(const cv::Mat& source, cv::Mat& canvas, int y, c
     }
     Form::store(row, x, pixel);
   }
+}
+
+// Whether the map keeps lines evenly spaced and needs only one tap a pixel, as a turn does.
+bool is_even(const cv::Matx33d& m) {
+  return m(2, 0) == 0 && m(2, 1) == 0 && m(2, 2) == 1 &&
+         std::max(std::hypot(m(0, 0), m(1, 0)), std::hypot(m(0, 1), m(1, 1))) <= Taps::longest_single;
+}
+
+template <typename Form>
+void draw_row(const cv::Mat& source, cv::Mat& canvas, int y, const cv::Matx33d& m,
+              const Outline& outline) {
+  constexpr double trace = 1e-4;
+  const cv::Range touched = outline.span(y, canvas.cols, trace);
+  const cv::Range covered = outline.span(y, canvas.cols, 1 - trace);
+  const auto draw = [&](cv::Range columns) {
+    draw_columns<Form>(source, canvas, y, m, outline, columns, covered);
+  };
+  if (covered.empty() || !is_even(m) || !suits_line_sampling(source)) return draw(touched);
+  draw({touched.start, covered.start});
+  const cv::Vec3d first = m * cv::Vec3d(covered.start + 0.5, y + 0.5, 1);
+  sample_line(source, {first[0] - 0.5, first[1] - 0.5}, {m(0, 0), m(1, 0)}, covered.size(),
+              canvas.ptr(y, covered.start));
+  draw({covered.end, touched.end});
 }
 
 }  // namespace
