@@ -33,8 +33,7 @@ Image turned_tiling(const Pass& pass, Image picture) {
 }
 
 void tiledrotation() {
-  compose_photo(
-      [](const Pass& pass) { return turned_tiling(pass, cell_of(pass.photo, "zoom")); });
+  compose_photo([](const Pass& pass) { return turned_tiling(pass, cell_of(pass.photo, "zoom")); });
 }
 
 void combo725() {

@@ -107,7 +107,8 @@ void shock_filter(Image source, Image destination, Shock settings) {
   settings.str_sigma = call.clamped("str_sigma", settings.str_sigma, 0, 1000);
   const double blend = call.finite("blend", settings.blend);
   if (blend <= 0 || settings.iterations <= 0) return call.write(destination, pixels);
-  const double steps = std::min(settings.iterations * (1 + std::log2(std::max(blend, 1.0))), most_steps);
+  const double steps =
+      std::min(settings.iterations * (1 + std::log2(std::max(blend, 1.0))), most_steps);
   cv::Mat words = words_of(as_colour(pixels));
   for (int step = 0; step < steps; ++step) {
     settings.blend = std::min({blend, steps - step, 1.0});

@@ -21,9 +21,10 @@ struct Places {
     const auto start = static_cast<float>((first - whole) * full_weight + 0.5);
     const auto stride = static_cast<float>(step * full_weight);
     for (int i = 0; i < batch; ++i) {
-      const int fixed = std::clamp(
-          whole * full_weight + static_cast<int>(std::floor(start + stride * static_cast<float>(i))), 0,
-          (length - 1) * full_weight);
+      const int fixed =
+          std::clamp(whole * full_weight +
+                         static_cast<int>(std::floor(start + stride * static_cast<float>(i))),
+                     0, (length - 1) * full_weight);
       before[i] = std::min(fixed >> weight_bits, length - 2);
       weight[i] = fixed - before[i] * full_weight;
     }

@@ -88,8 +88,9 @@ QUORLE_INLINE Lanes average(const cv::Mat& source, cv::Point2f centre, const Tap
 
 // Draws `columns` of a row. Those outside `covered` lie on the source's edge.
 template <typename Form>
-QUORLE_VECTORISED void draw_columns(const cv::Mat& source, cv::Mat& canvas, int y, const cv::Matx33d m,
-                                const Outline& outline, cv::Range columns, cv::Range covered) {
+QUORLE_VECTORISED void draw_columns(const cv::Mat& source, cv::Mat& canvas, int y,
+                                    const cv::Matx33d m, const Outline& outline, cv::Range columns,
+                                    cv::Range covered) {
   const cv::Vec3d first = m * cv::Vec3d(0.5, y + 0.5, 1);
   std::uint8_t* row = canvas.ptr(y);
   for (int x = columns.start; x < columns.end; ++x) {
@@ -110,7 +111,8 @@ QUORLE_VECTORISED void draw_columns(const cv::Mat& source, cv::Mat& canvas, int 
 // Whether the map keeps lines evenly spaced and needs only one tap a pixel, as a turn does.
 bool is_even(const cv::Matx33d& m) {
   return m(2, 0) == 0 && m(2, 1) == 0 && m(2, 2) == 1 &&
-         std::max(std::hypot(m(0, 0), m(1, 0)), std::hypot(m(0, 1), m(1, 1))) <= Taps::longest_single;
+         std::max(std::hypot(m(0, 0), m(1, 0)), std::hypot(m(0, 1), m(1, 1))) <=
+             Taps::longest_single;
 }
 
 template <typename Form>
