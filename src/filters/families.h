@@ -6,6 +6,9 @@ namespace quorle::filters {
 
 Family smoothing_family();
 Family glass_family();
+Family stamps_family();
+Family segment_shapes_family();
+Family flat_regions_family();
 Family grading_family();
 Family brushwork_family();
 Family contours_family();

@@ -18,6 +18,12 @@ void newbilateral(Image source, Image result, double intensity, int iters) {
   });
 }
 
+Image washed_copy(Image source, int runs) {
+  const Image copy = host::clone_image(source);
+  repeat(runs, [&] { newbilateral(copy, copy, 3, 1); });
+  return copy;
+}
+
 void _details(Image source, Image result, double sigma_s, double sigma_r) {
   host::details(source, result, sigma_s, sigma_r);
 }

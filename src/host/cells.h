@@ -14,4 +14,11 @@ struct Cells {
 // Shading makes them glow, streaks them, and paints on some of the photo's detail.
 void stained_glass(Image source, Image destination, Cells cells);
 
+// Optional. Low-polygon triangles, small along the edges and large on flat ground: a Delaunay mesh
+// whose sides are then turned to fit the photo. Shading tilts each facet to or from the light.
+void polygonal(Image source, Image destination, Cells cells);
+
+// Irregular tesserae in dark grout, about fifty to a side, cut to fit the photo's edges.
+void mosaic2(Image source, Image destination);
+
 }  // namespace quorle::host

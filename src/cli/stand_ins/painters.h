@@ -15,6 +15,7 @@ Painters picture_frame_painters();
 Painters network_painters();
 Painters old_print_painters();
 Painters photo_painters();
+Painters tile_painters();
 Painters brush_painters();
 Painters sprite_painters();
 Painters scene_painters();

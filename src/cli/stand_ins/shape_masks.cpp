@@ -45,11 +45,9 @@ Outline outline_for(std::string_view asset) {
   return polygon(asset.ends_with("rombo") ? 4 : curve_points);
 }
 
-// The shape that the asset's name ends in, or else a disc.
-cv::Mat shape_mask(const Commission& commission) {
+cv::Mat mask_of(const Outline& outline) {
   constexpr int side = 1024;
   constexpr int fraction_bits = 4;
-  const Outline outline = outline_for(commission.asset);
   const auto [left, right] = std::ranges::minmax(outline, {}, &cv::Point2f::x);
   const auto [top, bottom] = std::ranges::minmax(outline, {}, &cv::Point2f::y);
   const cv::Point2f centre((left.x + right.x) / 2, (top.y + bottom.y) / 2);
@@ -64,7 +62,12 @@ cv::Mat shape_mask(const Commission& commission) {
   return mask;
 }
 
-constexpr Painter painters[] = {{"shape_mask", shape_mask}};
+// The shape that the asset's name ends in, or else a disc.
+cv::Mat shape_mask(const Commission& commission) { return mask_of(outline_for(commission.asset)); }
+
+cv::Mat heart_mask(const Commission&) { return mask_of(heart()); }
+
+constexpr Painter painters[] = {{"shape_mask", shape_mask}, {"heart_mask", heart_mask}};
 
 }  // namespace
 

@@ -16,6 +16,7 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
       old_print_painters(),
       overlay_painters(),
       pebble_painters(),
+      tile_painters(),  //
       photo_painters(),
       picture_frame_painters(),
       scene_painters(),

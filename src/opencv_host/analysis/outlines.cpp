@@ -107,7 +107,7 @@ Path shaped(Path cracks, float tolerance, Sides sides) {
 
 struct Traced {
   Ring ring;
-  std::vector<Border> borders;
+  std::vector<Boundary> borders;
 };
 
 Traced trace(const cv::Mat1i& labels, cv::Point start, float tolerance, Sides sides) {
@@ -133,6 +133,16 @@ Traced trace(const cv::Mat1i& labels, cv::Point start, float tolerance, Sides si
 }
 
 }  // namespace
+
+Path rounded_off(PathView ring, float reach) {
+  Path corners;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const cv::Point2f side = ring[(i + 1) % ring.size()] - ring[i];
+    const int pieces = cvCeil(length_of(side) / (2 * reach));
+    for (int piece = 0; piece < pieces; ++piece) corners.push_back(ring[i] + side * piece / pieces);
+  }
+  return curve_within(corners, Ends::closed);
+}
 
 Outlines outlines_of(const Regions& regions, float tolerance, Sides sides) {
   std::vector<cv::Point> starts;

@@ -10,7 +10,7 @@
 namespace quorle::host {
 
 // A stretch between two points where three regions meet, or all around an island.
-struct Border {
+struct Boundary {
   Path path;
   int region;
   int neighbour;
@@ -24,7 +24,7 @@ struct Ring {
 };
 
 struct Outlines {
-  std::vector<Border> borders;  // but for those along the picture's frame
+  std::vector<Boundary> borders;  // but for those along the picture's frame
   std::vector<Ring> rings;      // largest first: painted in this order, none hides another
 };
 
@@ -32,5 +32,8 @@ enum class Sides { straight, curved };
 
 // A border's corners leave out what lies within `tolerance` pixels (Douglas and Peucker 1973).
 Outlines outlines_of(const Regions& regions, float tolerance, Sides sides);
+
+// A ring with its corners rounded off, none over more than `reach` pixels to either side.
+Path rounded_off(PathView ring, float reach);
 
 }  // namespace quorle::host

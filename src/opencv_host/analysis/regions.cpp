@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include <opencv2/imgproc.hpp>
 
@@ -91,6 +92,24 @@ Regions connected(cv::Size size, const Same& same) {
     }
   }
   return regions_of(sets, size);
+}
+
+// Each pair of regions that touch, once.
+std::vector<std::pair<int, int>> neighbours_of(const cv::Mat1i& labels) {
+  std::vector<std::pair<int, int>> pairs;
+  const auto meet = [&](int a, int b) {
+    const std::pair<int, int> pair = std::minmax(a, b);
+    if (a != b && (pairs.empty() || pairs.back() != pair)) pairs.push_back(pair);
+  };
+  for (int y = 0; y < labels.rows; ++y) {
+    for (int x = 0; x < labels.cols; ++x) {
+      if (x > 0) meet(labels(y, x), labels(y, x - 1));
+      if (y > 0) meet(labels(y, x), labels(y - 1, x));
+    }
+  }
+  std::ranges::sort(pairs);
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  return pairs;
 }
 
 // The Voronoi cells of a jittered grid, by number.
@@ -184,6 +203,27 @@ cv::Mat1f border_distances(const Regions& regions) {
   cv::Mat1f distances;
   cv::distanceTransform(inner, distances, cv::DIST_L2, cv::DIST_MASK_5);
   return cv::Mat1f(cv::min(distances + 0.5F, labels.rows + labels.cols));
+}
+
+Regions merged_where_alike(const Regions& regions, const cv::Mat3b& picture, float distance) {
+  std::vector<RegionMeans> means = region_means(regions, picture);
+  const auto apart = [&](int a, int b) { return cv::norm(means[a].colour - means[b].colour); };
+  std::vector<std::tuple<double, int, int>> pairs;
+  for (const auto& [a, b] : neighbours_of(regions.labels)) pairs.emplace_back(apart(a, b), a, b);
+  std::ranges::sort(pairs);
+
+  DisjointSets sets(regions.count);
+  for (const auto& [first_apart, first, second] : pairs) {
+    const int a = sets.root(first);
+    const int b = sets.root(second);
+    if (a == b || apart(a, b) > distance) continue;
+    const int area = means[a].area + means[b].area;
+    const cv::Vec3f colour = (means[a].colour * means[a].area + means[b].colour * means[b].area) / area;
+    means[sets.join(a, b)] = {.area = area, .colour = colour};
+  }
+  cv::Mat1i roots(regions.labels.size());
+  std::transform(regions.labels[0], regions.labels[0] + roots.total(), roots[0], [&](int region) { return sets.root(region); });
+  return regions_of(roots);
 }
 
 Regions without_slivers(const Regions& regions, const cv::Mat3b& picture, int radius) {

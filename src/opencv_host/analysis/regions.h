@@ -34,6 +34,9 @@ std::vector<RegionMeans> region_means(const Regions& regions, const cv::Mat3b& p
 // border it is large.
 cv::Mat1f border_distances(const Regions& regions);
 
+// Joins neighbours, the most alike first, while their mean colours lie within `distance` levels.
+Regions merged_where_alike(const Regions& regions, const cv::Mat3b& picture, float distance);
+
 // Dissolves every region, and every spur of one, that has no room for a square of 2 x radius + 1
 // pixels. The neighbours grow into the space, each taking the pixels that are most like it.
 Regions without_slivers(const Regions& regions, const cv::Mat3b& picture, int radius);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/colour_filters.h"
+#include "opencv_host/colour_filters/palette.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/noise.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr int most_colours = 1024;
 constexpr int sample_count = 12000;
 constexpr int refinements = 4;
-
-using Palette = std::vector<cv::Vec3f>;
 
 // Scattered, so that no pattern in the picture can hide between the samples.
 std::vector<cv::Vec3f> subsample(const cv::Mat3b& photo) {
@@ -115,6 +114,15 @@ cv::Mat in_palette(const cv::Mat3b& photo, const Palette& palette) {
 
 }  // namespace
 
+Palette palette_of(const cv::Mat3b& photo, int colours) {
+  std::vector<cv::Vec3f> samples = subsample(photo);
+  Palette palette = palette_by_cutting(samples, colours);
+  for (int round = 0; round < refinements; ++round) refine(palette, samples);
+  return palette;
+}
+
+int entry_for(const Palette& palette, cv::Vec3f colour) { return nearest_entry(palette, colour); }
+
 void quantize(Image source, Image destination, double colours) {
   const Call call("quantize");
   const cv::Mat original = as_bytes(call.read(source));
@@ -122,10 +130,7 @@ void quantize(Image source, Image destination, double colours) {
   if (wanted > most_colours) return call.write(destination, original);
 
   const cv::Mat3b photo = as_colour(original);
-  std::vector<cv::Vec3f> samples = subsample(photo);
-  Palette palette = palette_by_cutting(samples, wanted);
-  for (int round = 0; round < refinements; ++round) refine(palette, samples);
-  const cv::Mat result = in_palette(photo, palette);
+  const cv::Mat result = in_palette(photo, palette_of(photo, wanted));
   call.write(destination,
              original.channels() == 1 ? as_grey(result) : with_alpha_of(result, original));
 }

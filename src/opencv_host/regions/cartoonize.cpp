@@ -6,7 +6,6 @@
 #include "opencv_host/core/forms.h"
 #include "opencv_host/regions/pigments.h"
 #include "opencv_host/regions/study.h"
-#include "opencv_host/smooth/domain_transform.h"
 #include "opencv_host/smooth/gaussian.h"
 
 namespace quorle::host {
@@ -57,12 +56,6 @@ QUORLE_VECTORISED void paint_row(const cv::Vec3f* colours, const float* lines, i
       out[x][c] = to_byte(paint + (ink[c] - paint) * inked);
     }
   }
-}
-
-cv::Mat3b flattened(const cv::Mat3b& picture, double reach, double range) {
-  FinePixels pixels = fine_from_colour(picture);
-  DomainTransform(pixels, reach, range).filter_by_boxes(pixels);
-  return colour_from_fine(pixels);
 }
 
 }  // namespace

@@ -5,13 +5,10 @@
 
 #include <opencv2/core.hpp>
 
+#include "opencv_host/analysis/thumbnail.h"
 #include "opencv_host/core/bytes.h"
 
 namespace quorle::host {
-
-QUORLE_INLINE float luma_of(const cv::Vec3f& colour) {
-  return 0.114F * colour[0] + 0.587F * colour[1] + 0.299F * colour[2];
-}
 
 QUORLE_INLINE cv::Vec3f mixed(const cv::Vec3f& a, const cv::Vec3f& b, float weight) {
   return a + (b - a) * weight;

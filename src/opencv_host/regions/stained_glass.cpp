@@ -1,5 +1,4 @@
 #include "host/cells.h"
-#include "opencv_host/analysis/graph_segmentation.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/noise.h"
 #include "opencv_host/drawing/marks.h"
@@ -14,16 +13,14 @@ const cv::Vec3f lead_shine(104, 96, 92);
 
 // The photo's regions, with the large ones cut into panes as a glazier would have to.
 Regions panes_of(const Study& study, float edges) {
-  const float pitch = std::max(8.0F, study.side() / (7 + 1.5F * std::sqrt(edges)));
-  const double k = 3000 / (edges + 5);
-  const Regions regions = segment_graph(study.picture, 0.8, k, cvRound(pitch * pitch / 28));
-  return without_slivers(cut_into_cells(regions, pitch, 0.9F), study.picture, 2);
+  const float pitch = std::max(8.0F, study.side() / (8 + 1.8F * std::sqrt(edges)));
+  return study.cells(pitch, 0.9F, 18 + 900 / (edges + 15));
 }
 
 // No two sheets of glass are alike, and none is black.
 cv::Vec3f glass_colour(const RegionMeans& pane) {
   const auto chance = [&](int seed) {
-    return signed_noise(cvRound(pane.centre.x / 8), cvRound(pane.centre.y / 8), seed);
+    return chance_at(pane.centre, seed);
   };
   const cv::Vec3f cast(chance(1), chance(2) / 2, chance(3));
   const float darkness = ramp(70, 0, luma_of(pane.colour));
@@ -84,9 +81,9 @@ void stained_glass(Image source, Image destination, Cells cells) {
 
   const float width = study.grain * std::max(1.3F, study.side() / (210 + edges));
   Marks leading;
-  for (const Border& border : outlines.borders) leading.line(border.path, width, {lead});
+  for (const Boundary& border : outlines.borders) leading.line(border.path, width, {lead});
   if (cells.shading > 0) {
-    for (const Border& border : outlines.borders)
+    for (const Boundary& border : outlines.borders)
       leading.line(border.path, width / 4, {lead_shine, 0.5F});
   }
   leading.draw_on(window);

@@ -5,8 +5,15 @@
 #include "opencv_host/analysis/graph_segmentation.h"
 #include "opencv_host/basic/resize.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/smooth/domain_transform.h"
 
 namespace quorle::host {
+
+cv::Mat3b flattened(const cv::Mat3b& picture, double reach, double range) {
+  FinePixels pixels = fine_from_colour(picture);
+  DomainTransform(pixels, reach, range).filter_by_boxes(pixels);
+  return colour_from_fine(pixels);
+}
 
 Study::Study(const cv::Mat& pixels)
     : photo(as_colour(pixels)),
@@ -26,7 +33,7 @@ Path Study::to_photo(Path path) const {
 }
 
 Outlines Study::to_photo(Outlines outlines) const {
-  for (Border& border : outlines.borders) border.path = to_photo(std::move(border.path));
+  for (Boundary& border : outlines.borders) border.path = to_photo(std::move(border.path));
   for (Ring& ring : outlines.rings) ring.path = to_photo(std::move(ring.path));
   return outlines;
 }
@@ -40,6 +47,12 @@ cv::Mat Study::enlarged(const cv::Mat& map) const {
 cv::Point Study::pixel_at(cv::Point2f point) const {
   return {cvRound(std::clamp<float>(point.x, 0, picture.cols - 1)),
           cvRound(std::clamp<float>(point.y, 0, picture.rows - 1))};
+}
+
+Regions Study::cells(float pitch, float irregularity, float contrast) const {
+  const Regions patches = segment_graph(picture, 0.7, 30, 20);
+  const Regions regions = merged_where_alike(patches, picture, contrast);
+  return without_slivers(cut_into_cells(regions, pitch, irregularity), picture, 2);
 }
 
 Regions Study::segments(const Call& call, const Segmentation& settings) const {

@@ -7,6 +7,8 @@
 #include "host/segmentation.h"
 #include "opencv_host/analysis/outlines.h"
 #include "opencv_host/core/call.h"
+#include "opencv_host/core/noise.h"
+#include "opencv_host/drawing/marks.h"
 
 namespace quorle::host {
 
@@ -26,6 +28,9 @@ class Study {
   Path to_photo(Path path) const;
   Outlines to_photo(Outlines outlines) const;
 
+  // The photo's pixels to so many grains.
+  float pixels(double grains) const { return static_cast<float>(grains) * grain; }
+
   // A map of the study's size at that of the photo, smoothly.
   cv::Mat enlarged(const cv::Mat& map) const;
 
@@ -34,6 +39,30 @@ class Study {
 
   // The graph segmentation, without the slivers that it leaves along soft edges.
   Regions segments(const Call& call, const Segmentation& settings) const;
+
+  // Cells of about `pitch` grains, as `cut_into_cells` makes them, that also end wherever the
+  // colour changes by more than `contrast` levels.
+  Regions cells(float pitch, float irregularity, float contrast) const;
 };
+
+// The picture with its textures smoothed away, by the domain transform.
+cv::Mat3b flattened(const cv::Mat3b& picture, double reach, double range);
+
+// A share from 0 to 1, which a slider may also give in percent.
+inline float share_of(const Call& call, std::string_view name, double value) {
+  const double share = call.clamped(name, value, 0, 100);
+  return static_cast<float>(share > 1 ? share / 100 : share);
+}
+
+// Noise from -1 to 1 for a mark at that place, which stays as it is while the mark moves a little.
+inline float chance_at(cv::Point2f place, std::uint32_t seed) {
+  return signed_noise(cvRound(place.x / 4), cvRound(place.y / 4), seed);
+}
+
+// Fills a ring so that no ground shows between it and its neighbours.
+inline void fill_ring(Marks& marks, PathView ring, const cv::Vec3f& colour) {
+  marks.polygon(ring, {colour});
+  marks.outline(ring, 1, {colour});
+}
 
 }  // namespace quorle::host

@@ -1,0 +1,110 @@
+#include "opencv_host/regions/packing.h"
+
+#include <cstring>
+#include <numbers>
+
+#include "opencv_host/basic/morphology.h"
+
+namespace quorle::host {
+namespace {
+
+// The board has this many squares to a pixel, so that small shapes can nestle.
+constexpr int fineness = 2;
+constexpr int turns = 24;
+constexpr float turn = 2 * std::numbers::pi_v<float> / turns;
+constexpr float shrink_per_round = 0.78F;
+
+// Squares of one row, counted from a shape's centre.
+struct Run {
+  int y, first, end;
+};
+using Stencil = std::vector<Run>;
+
+// The widest rows come first, since they are the likeliest to meet something.
+Stencil stencil_of(const Sprite& shape, float size, float angle, int padding) {
+  const int reach = cvCeil(0.75F * size) + padding + 1;
+  cv::Mat drawn = cv::Mat::zeros(2 * reach + 1, 2 * reach + 1, CV_8U);
+  Marks marks;
+  marks.stamp(shape, {cv::Point2f(reach, reach), shape.size_within(size), angle}, {cv::Vec3f::all(255)}, Tint::flat);
+  marks.draw_on(drawn);
+  const cv::Mat1b covered = dilated(drawn > 100, Element::circle, padding);
+  Stencil stencil;
+  for (int y = 0; y < covered.rows; ++y) {
+    for (int x = 1; x < covered.cols; ++x) {
+      if (covered(y, x) == 0) continue;
+      if (x == 1 || covered(y, x - 1) == 0) stencil.push_back({y - reach, x - reach, 0});
+      stencil.back().end = x + 1 - reach;
+    }
+  }
+  std::ranges::stable_sort(stencil, {}, [](Run run) { return run.first - run.end; });
+  return stencil;
+}
+
+class Board {
+ public:
+  explicit Board(cv::Size area) : taken_(area * fineness, std::uint8_t{0}) {}
+
+  cv::Size size() const { return taken_.size(); }
+  bool taken(cv::Point at) const { return taken_(at) != 0; }
+
+  bool has_room(const Stencil& stencil, cv::Point at) {
+    return std::ranges::none_of(stencil, [&](Run run) {
+      const auto squares = under(run, at);
+      return !squares.empty() && std::memchr(squares.data(), 1, squares.size()) != nullptr;
+    });
+  }
+
+  void take(const Stencil& stencil, cv::Point at) {
+    for (const Run run : stencil) std::ranges::fill(under(run, at), 1);
+  }
+
+ private:
+  std::span<std::uint8_t> under(Run run, cv::Point at) {
+    const int y = at.y + run.y;
+    if (y < 0 || y >= taken_.rows) return {};
+    return {taken_[y] + std::clamp(at.x + run.first, 0, taken_.cols), taken_[y] + std::clamp(at.x + run.end, 0, taken_.cols)};
+  }
+
+  cv::Mat1b taken_;
+};
+
+void pack_one_size(Board& board, std::span<const Sprite> shapes, const Packing& packing, float size, const Suitor& suitor, std::vector<Packed>& packed) {
+  struct Stencils {
+    Stencil needed, kept;
+  };
+  std::vector<std::optional<Stencils>> known(shapes.size() * turns);
+  const float claim = size * packing.footprint * fineness;
+  const int step = std::max(1, cvRound(claim / packing.density));
+  const cv::Size extent = board.size();
+  for (int row = 0; row * step < extent.height; ++row) {
+    const int y = std::min(row * step + step / 2, extent.height - 1);
+    for (int x = std::min(row % 2 * step / 2, extent.width - 1); x < extent.width; x += step) {
+      if (board.taken({x, y})) continue;
+      const cv::Point2f centre = (cv::Point2f(x, y) + cv::Point2f(0.5F, 0.5F)) / fineness - cv::Point2f(0.5F, 0.5F);
+      const std::optional<Pose> pose = suitor(centre, size);
+      if (!pose) continue;
+      const int notch = (cvRound(pose->angle / turn) % turns + turns) % turns;
+      const Sprite& shape = shapes[pose->shape];
+      auto& stencils = known[pose->shape * turns + notch];
+      if (!stencils) {
+        stencils = {stencil_of(shape, claim, notch * turn, 0), stencil_of(shape, claim, notch * turn, cvRound(packing.padding * fineness))};
+      }
+      if (stencils->needed.empty() || !board.has_room(stencils->needed, {x, y})) continue;
+      board.take(stencils->kept, {x, y});
+      packed.push_back({pose->shape, {centre, shape.size_within(size), notch * turn}});
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<Packed> pack(cv::Size area, std::span<const Sprite> shapes, Packing packing, const Suitor& suitor) {
+  Board board(area);
+  std::vector<Packed> packed;
+  for (float size = packing.largest; size > 1.1F * packing.smallest; size *= shrink_per_round)
+    pack_one_size(board, shapes, packing, size, suitor, packed);
+  pack_one_size(board, shapes, packing, packing.smallest, suitor, packed);
+  return packed;
+}
+
+}  // namespace quorle::host
