@@ -1,5 +1,6 @@
 // The photo as tesserae, as a few flat colours and as boxes.
 #include "filters/families.h"
+#include "filters/photo_layer.h"
 #include "host/cells.h"
 #include "host/flat_colour.h"
 #include "host/relief.h"
@@ -22,7 +23,8 @@ void _mosaic2(Image source, Image result, Image texture) {
 void mosaic2() {
   filter_photo(Plan::single_stage, [](Image photo, Image result) {
     const Image texture = fit_texture(load_asset("txt").copy, host::size_of(photo));
-    whole_or_tiled([&](Image from, Image to) { _mosaic2(from, to, under_tile(texture)); }, photo, result);
+    whole_or_tiled([&](Image from, Image to) { _mosaic2(from, to, under_tile(texture)); }, photo,
+                   result);
   });
 }
 
@@ -34,17 +36,21 @@ void _segment(Image source, Image result, Image untouched) {
   const Stage stage(0.9);
   host::segment(source, result, tone_levels(), colour(0));
   stage.next(0.1);
-  compose_with_photo(untouched, result);
+  photo_layer(untouched, result);
 }
 
 void segment() {
   filter_photo(Plan::single_stage, [](Image photo, Image result) {
-    whole_or_tiled([&](Image from, Image to) { _segment(from, to, under_tile(photo)); }, photo, result);
+    whole_or_tiled([&](Image from, Image to) { _segment(from, to, under_tile(photo)); }, photo,
+                   result);
   });
 }
 
 void _boxes(Image source, Image result) {
-  const host::BoxLines lines{.contours = number("drawcont") > 0, .gap = number("gap"), .thickness = number("thickness"), .colour = colour(1)};
+  const host::BoxLines lines{.contours = number("drawcont") > 0,
+                             .gap = number("gap"),
+                             .thickness = number("thickness"),
+                             .colour = colour(1)};
   host::boxes(source, result, tone_levels(), lines);
 }
 

@@ -28,26 +28,33 @@ void polygonal() {
   if (!host::offers(host::Optional::polygonal)) return stained_glass();
   filter_photo(Plan::single_stage, [](Image photo, Image result) {
     const host::Cells cells{number("edges"), number("enable_shading")};
-    whole_or_tiled([&](Image from, Image to) { host::polygonal(from, to, cells); }, washed_copy(photo, 3), result);
+    whole_or_tiled([&](Image from, Image to) { host::polygonal(from, to, cells); },
+                   washed_copy(photo, 3), result);
   });
 }
 
 void _internal_textured_stained_glass(Image image, Image texture) {
   host::stained_glass(image, image, {.edges = number("edges"), .shading = 0});
-  if (number("thickness") > 0) host::erosion(image, image, host::Element::circle, number("thickness"));
+  if (number("thickness") > 0)
+    host::erosion(image, image, host::Element::circle, number("thickness"));
   host::deblur(image, image, {.amplitude = 1, .iterations = 10});
   host::blend(image, texture, image, BlendMode::hardlight);
   in_floats(image, FloatRange::to_255, [&] {
-    if (number("smooth") > 0) host::anisotropic_smooth(image, image, {.rho = 2, .sigma = 1, .dt = 2});
+    if (number("smooth") > 0)
+      host::anisotropic_smooth(image, image, {.rho = 2, .sigma = 1, .dt = 2});
     scale_saturation(image, number("saturation"));
   });
-  host::normalize_local(image, image, {.amplitude = 20, .radius = 10, .neighbourhood_smoothness = 5, .average_smoothness = 20});
+  host::normalize_local(
+      image, image,
+      {.amplitude = 20, .radius = 10, .neighbourhood_smoothness = 5, .average_smoothness = 20});
 }
 
 void textured_stained_glass() {
   filter_photo(Plan::single_stage, [](Image photo, Image result) {
     const Image texture = fit_texture(load_asset("txt").copy, host::size_of(photo));
-    whole_or_tiled([&](Image, Image image) { _internal_textured_stained_glass(image, under_tile(texture)); }, photo, result);
+    whole_or_tiled(
+        [&](Image, Image image) { _internal_textured_stained_glass(image, under_tile(texture)); },
+        photo, result);
   });
 }
 
@@ -88,7 +95,8 @@ void cartoonize() { filter_tileable(Plan::two_stage, _cartoonize, Tiles::separat
 
 constexpr Entry entries[] = {
     {"polygonal", "low-polygon triangles, dense at the edges", polygonal},
-    {"textured_stained_glass", "flat panes of hammered glass in heavy leading", textured_stained_glass},
+    {"textured_stained_glass", "flat panes of hammered glass in heavy leading",
+     textured_stained_glass},
     {"stained_glass", "panes of coloured glass in dark leading", stained_glass},
     {"erode", "the photo's fine edges, combed into coloured fibres", erode},
     {"plastic", "smoothed edges that shine like moulded plastic", plastic},

@@ -23,12 +23,26 @@ host::Segmentation segmentation() {
 host::Tracing tracing() { return {21 - number("polydist"), segmentation()}; }
 
 Curve curve_kind() {
-  return optional_choice<Curve>("fill_shape", {{"Polygon", Curve::polygon}, {"Bezier", Curve::bezier}}).value_or(Curve::spline);
+  return optional_choice<Curve>("fill_shape",
+                                {{"Polygon", Curve::polygon}, {"Bezier", Curve::bezier}})
+      .value_or(Curve::spline);
 }
 
-constexpr ContourTiles fixed_tiles{.minheight = 5, .maxheight = 300, .minwidth = 5, .maxwidth = 300, .mindistbetweencontours = 0, .maxdistbetweencontours = 18,
-    .max_overlap = 0.7, .dilate_tile = 6, .max_depth = 100, .segmentation = {.sigma = 0.9, .k = 1500, .min_size = 200},
-    .border_poly = 4, .border_thickness = -1, .border_blur = 2, .fillv = 30, .min_tile_size = 0.1};
+constexpr ContourTiles fixed_tiles{.minheight = 5,
+                                   .maxheight = 300,
+                                   .minwidth = 5,
+                                   .maxwidth = 300,
+                                   .mindistbetweencontours = 0,
+                                   .maxdistbetweencontours = 18,
+                                   .max_overlap = 0.7,
+                                   .dilate_tile = 6,
+                                   .max_depth = 100,
+                                   .segmentation = {.sigma = 0.9, .k = 1500, .min_size = 200},
+                                   .border_poly = 4,
+                                   .border_thickness = -1,
+                                   .border_blur = 2,
+                                   .fillv = 30,
+                                   .min_tile_size = 0.1};
 
 ContourTiles chosen_tiles() {
   ContourTiles tiles = fixed_tiles;
@@ -73,8 +87,12 @@ void _cont_circ2(Image source, Image result) {
   using enum host::Figure;
   const Stage stage(0.5);
   host::cont_circ2(source, result,
-      {.figure = optional_choice<host::Figure>("shape_enum", {{"Circle", circle}, {"Square", square}}).value_or(hexagon),
-       .fill = flag("filled") ? -1 : number("thickness"), .maxsize = number("maxsize"), .minsize = number("minsize")});
+                   {.figure = optional_choice<host::Figure>(
+                                  "shape_enum", {{"Circle", circle}, {"Square", square}})
+                                  .value_or(hexagon),
+                    .fill = flag("filled") ? -1 : number("thickness"),
+                    .maxsize = number("maxsize"),
+                    .minsize = number("minsize")});
   stage.next(0.5);
   smooth(result, count("smooth"));
   host::deblur(result, result, {.amplitude = number("deblur_thickness"), .iterations = 10});
@@ -97,12 +115,14 @@ void _txt_draw(Image source, Image result, Image texture) {
 void txt_draw() {
   filter_photo(Plan::single_stage, [](Image photo, Image result) {
     const Image texture = fit_texture(load_asset("txt").copy, host::size_of(photo));
-    whole_or_tiled([&](Image from, Image to) { _txt_draw(from, to, under_tile(texture)); }, photo, result);
+    whole_or_tiled([&](Image from, Image to) { _txt_draw(from, to, under_tile(texture)); }, photo,
+                   result);
   });
 }
 
 void _txt_liquify(Image source, Image result, Image texture) {
-  host::txt_liquify(source, result, texture, {.tolerance = 4, .segmentation = {.sigma = 0.5, .k = 1, .min_size = 30}});
+  host::txt_liquify(source, result, texture,
+                    {.tolerance = 4, .segmentation = {.sigma = 0.5, .k = 1, .min_size = 30}});
 }
 
 void txt_liquify() {
@@ -130,7 +150,10 @@ void remove_specks(Image drawing) {
 
 void fitpoly() {
   const auto render = [](Image source, Image result) {
-    host::fitpoly(source, result, tracing(), {.just_polys = number("just_polys") > 0, .curve = curve_kind(), .padding = number("padding")});
+    host::fitpoly(source, result, tracing(),
+                  {.just_polys = number("just_polys") > 0,
+                   .curve = curve_kind(),
+                   .padding = number("padding")});
   };
   trace_photo(count("bilateral_intensity"), render, remove_specks);
 }
@@ -150,14 +173,20 @@ void txtcont() {
   trace_photo(0, render, [&](Image drawing) {
     host::brightness_contrast(drawing, 1, number("brightness"));
     host::brightness_contrast(drawing, number("contrast"), 0);
-    host::blend(drawing, fit_texture(texture, host::size_of(drawing)), drawing, blend_mode("composition"));
+    host::blend(drawing, fit_texture(texture, host::size_of(drawing)), drawing,
+                blend_mode("composition"));
     _dream_smooth(drawing, drawing);
   });
 }
 
 void cutpoly() {
   const auto render = [](Image source, Image result) {
-    host::cutpoly(source, result, tracing(), {.curve = curve_kind(), .shadow = number("shadow"), .zoom = positive("zoom"), .backing = colour(0), .shade = colour(1)});
+    host::cutpoly(source, result, tracing(),
+                  {.curve = curve_kind(),
+                   .shadow = number("shadow"),
+                   .zoom = positive("zoom"),
+                   .backing = colour(0),
+                   .shade = colour(1)});
   };
   trace_photo(count("bilateral_intensity"), render, remove_specks);
 }

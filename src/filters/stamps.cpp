@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "filters/families.h"
+#include "filters/photo_layer.h"
 #include "host/error.h"
 #include "host/packed_shapes.h"
 #include "runtime/recipe.h"
@@ -16,7 +17,11 @@ double power_of_two(std::string_view name) { return std::exp2(std::min(number(na
 void _shapeism(Image source, Image result, Image sprite) {
   const double min_gap = power_of_two("minsize");
   host::shapeism(source, result, sprite,
-                 {.min_gap = min_gap, .max_gap = std::max(min_gap, power_of_two("maxsize")), .padding = 1, .density = power_of_two("density"), .opacity = 1});
+                 {.min_gap = min_gap,
+                  .max_gap = std::max(min_gap, power_of_two("maxsize")),
+                  .padding = 1,
+                  .density = power_of_two("density"),
+                  .opacity = 1});
 }
 
 void shapeism() {
@@ -26,7 +31,8 @@ void shapeism() {
     stage.next(0.80);
     const auto [result, photo] = load_asset(photo_asset);
     host::fill(result, black);
-    whole_or_tiled([&](Image from, Image to) { _shapeism(from, to, sprite); }, photo, result, Tiles::separate);
+    whole_or_tiled([&](Image from, Image to) { _shapeism(from, to, sprite); }, photo, result,
+                   Tiles::separate);
     stage.next(0.10);
     save_asset(photo, result);
   });
@@ -49,8 +55,13 @@ Sprites load_sprites() {
 
 void _shapeism_bg(Image photo, Image background, const Sprites& sprites) {
   host::shapeism_bg(photo, background, sprites,
-                    {.edge_level = 256 - number("thickness"), .dark_level = 256 - number("thresh"), .noise = number("noise"), .mix = number("mix"), .sprites = number("sprites"), .overlap = number("overlap")});
-  compose_with_photo(photo, background);
+                    {.edge_level = 256 - number("thickness"),
+                     .dark_level = 256 - number("thresh"),
+                     .noise = number("noise"),
+                     .mix = number("mix"),
+                     .sprites = number("sprites"),
+                     .overlap = number("overlap")});
+  photo_layer(photo, background);
 }
 
 void shapeism_bg() {

@@ -39,8 +39,9 @@ struct ContourTiles {
 // a layer to be blended with it.
 void cont_circ(Image source, Image destination, TileImages images, const ContourTiles& tiles);
 
-// Writes tiles in the source's full colour that grow quickly away from the contours, each turned by
+// Writes tiles in the source's own colours that grow quickly away from the contours, each turned by
 // `turn` degrees against its course.
-void cont_circ2_prev(Image source, Image destination, TileImages images, const ContourTiles& tiles, double turn);
+void cont_circ2_prev(Image source, Image destination, TileImages images, const ContourTiles& tiles,
+                     double turn);
 
 }  // namespace quorle::host

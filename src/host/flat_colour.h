@@ -27,8 +27,9 @@ struct BoxLines {
 };
 
 // Cuts the photo into boxes of even colour and draws each as a nest of frames, the thicker the
-// darker its tone; one that is lighter than `thresh` gets only a hairline. On a plain ground that is
-// darker than the lines it is the light tones that are drawn, so the picture is never a negative.
+// darker its tone; one that is lighter than `thresh` gets only a hairline. On a plain ground that
+// is darker than the lines it is the light tones that are drawn, so the picture is never a
+// negative.
 void boxes(Image source, Image destination, ToneLevels levels, BoxLines lines);
 
 }  // namespace quorle::host

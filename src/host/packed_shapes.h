@@ -1,5 +1,6 @@
 // Shapes packed side by side, the largest first. All draw on a destination of the source's size.
-// Lengths are in the grains of host/segmentation.h. A share runs from 0 to 1, or in percent above 1.
+// Lengths are in the grains of host/segmentation.h. A share runs from 0 to 1, or in percent
+// above 1.
 #pragma once
 
 #include <array>
@@ -31,7 +32,8 @@ struct Strewing {
 
 // Sprites with alpha that fill the dark areas and the edges. The largest are as large as the first
 // sprite, at a grain to each of its pixels.
-void shapeism_bg(Image source, Image destination, const std::array<Image, 5>& sprites, Strewing strewing);
+void shapeism_bg(Image source, Image destination, const std::array<Image, 5>& sprites,
+                 Strewing strewing);
 
 enum class Figure { hexagon = 0, circle = 1, square = 2 };
 

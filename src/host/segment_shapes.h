@@ -1,4 +1,5 @@
-// The photo's segments as shapes. All write 8-bit colour at the source's size; lengths are in grains.
+// The photo's segments as shapes. All write 8-bit colour at the source's size; lengths are in
+// grains.
 #pragma once
 
 #include "host/image.h"
@@ -25,10 +26,13 @@ void fitpoly(Image source, Image destination, const Tracing& tracing, Fitting fi
 
 // Each segment's outline glowing in its own colour on near black. A line is two pixels wider than
 // `thickness` (1 to 10), so that it outlasts an opening.
-void curvecont(Image source, Image destination, const Tracing& tracing, double thickness, Curve curve);
+void curvecont(Image source, Image destination, const Tracing& tracing, double thickness,
+               Curve curve);
 
-// Rough chalk contours of `thickness` (1 to 10) on black, with faint hatching in the light segments.
-void txtcont(Image source, Image destination, const Tracing& tracing, double thickness, Curve curve);
+// Rough chalk contours of `thickness` (1 to 10) on black, with faint hatching in the light
+// segments.
+void txtcont(Image source, Image destination, const Tracing& tracing, double thickness,
+             Curve curve);
 
 struct PaperCut {
   Curve curve;
@@ -44,8 +48,8 @@ void cutpoly(Image source, Image destination, const Tracing& tracing, const Pape
 // Each segment hatched with crayon in a direction of its own on white paper, and outlined.
 void txt_draw(Image source, Image destination, const Tracing& tracing);
 
-// The texture, with its alpha, bent into each segment so that its rim follows the border, and tinted
-// by it. The tolerance rounds the segments off.
+// The texture, with its alpha, bent into each segment so that its rim follows the border, and
+// tinted by it. The tolerance rounds the segments off.
 void txt_liquify(Image source, Image destination, Image texture, const Tracing& tracing);
 
 }  // namespace quorle::host

@@ -5,7 +5,7 @@ namespace quorle::host {
 
 // These renderers give lengths in *grains*. A grain is a pixel on a photo with no more area than a
 // square of this side, and grows with a larger photo, so that a setting keeps its look.
-inline constexpr double study_side = 600;
+inline constexpr double study_side = 720;
 
 // Graph segmentation (Felzenszwalb and Huttenlocher 2004).
 struct Segmentation {

@@ -1,4 +1,5 @@
-// What mosaics and windows are made of: single tiles with their masks, and sheets of glass and stone.
+// What mosaics and windows are made of: single tiles with their masks, and sheets of glass and
+// stone.
 #include <cmath>
 
 #include "cli/stand_ins/painters.h"
@@ -14,12 +15,14 @@ const cv::Size sheet_size(512, 512);
 template <typename Shade>
 cv::Mat tile_of(const Shade& shade) {
   const auto across = [](float pixel) { return (2 * pixel + 1) / tile_side - 1; };
-  return shaded({tile_side, tile_side}, [&](float x, float y) { return shade(across(x), across(y)); });
+  return shaded({tile_side, tile_side},
+                [&](float x, float y) { return shade(across(x), across(y)); });
 }
 
 // 1 on the outline of a square with worn corners and chipped sides.
 float stone_radius(float u, float v) {
-  return std::pow(std::pow(u, 8.0F) + std::pow(v, 8.0F), 0.125F) + 0.07F * host::smooth_noise(2.5F * u, 2.5F * v, 1);
+  return std::pow(std::pow(u, 8.0F) + std::pow(v, 8.0F), 0.125F) +
+         0.07F * host::smooth_noise(2.5F * u, 2.5F * v, 1);
 }
 
 cv::Mat stone_tile(const Commission&) {
@@ -45,12 +48,15 @@ cv::Mat bead(const Commission&) { return tile_of(dome); }
 cv::Mat bead_mask(const Commission&) { return tile_of(disc); }
 
 cv::Mat paint_drop(const Commission&) {
-  return tile_of([](float u, float v) { return cv::Vec4f(dome(u, v), dome(u, v), dome(u, v), disc(u, v)); });
+  return tile_of(
+      [](float u, float v) { return cv::Vec4f(dome(u, v), dome(u, v), dome(u, v), disc(u, v)); });
 }
 
 // Shallow dents, lit from the side, around middle grey.
 cv::Mat hammered_glass(const Commission&) {
-  const auto height = [](float x, float y) { return clouds(0.8F * x + 0.6F * y, 0.8F * y - 0.6F * x, 7, 2, 3); };
+  const auto height = [](float x, float y) {
+    return clouds(0.8F * x + 0.6F * y, 0.8F * y - 0.6F * x, 7, 2, 3);
+  };
   return shaded(sheet_size, [&](float x, float y) {
     return 118 + 150 * (height(x + 1, y + 1) - height(x - 1, y - 1)) + 50 * clouds(x, y, 60, 2, 5);
   });
@@ -58,7 +64,9 @@ cv::Mat hammered_glass(const Commission&) {
 
 // Speckled stone around middle grey.
 cv::Mat granite(const Commission&) {
-  return shaded(sheet_size, [](float x, float y) { return 116 + 18 * clouds(x, y, 3, 2, 6) + 22 * clouds(x, y, 16, 2, 8); });
+  return shaded(sheet_size, [](float x, float y) {
+    return 116 + 18 * clouds(x, y, 3, 2, 6) + 22 * clouds(x, y, 16, 2, 8);
+  });
 }
 
 // A slate with the smears of earlier lessons.
@@ -70,8 +78,14 @@ cv::Mat blackboard(const Commission&) {
 }
 
 constexpr Painter painters[] = {
-    {"stone_tile", stone_tile}, {"stone_tile_mask", stone_tile_mask}, {"bead", bead}, {"bead_mask", bead_mask},
-    {"paint_drop", paint_drop}, {"hammered_glass", hammered_glass}, {"granite", granite}, {"blackboard", blackboard},
+    {"stone_tile", stone_tile},
+    {"stone_tile_mask", stone_tile_mask},
+    {"bead", bead},
+    {"bead_mask", bead_mask},
+    {"paint_drop", paint_drop},
+    {"hammered_glass", hammered_glass},
+    {"granite", granite},
+    {"blackboard", blackboard},
 };
 
 }  // namespace

@@ -25,7 +25,7 @@ struct Ring {
 
 struct Outlines {
   std::vector<Boundary> borders;  // but for those along the picture's frame
-  std::vector<Ring> rings;      // largest first: painted in this order, none hides another
+  std::vector<Ring> rings;        // largest first: painted in this order, none hides another
 };
 
 enum class Sides { straight, curved };

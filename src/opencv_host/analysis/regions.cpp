@@ -7,6 +7,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "opencv_host/analysis/thumbnail.h"
 #include "opencv_host/core/noise.h"
 #include "opencv_host/core/parallel.h"
 
@@ -110,6 +111,26 @@ std::vector<std::pair<int, int>> neighbours_of(const cv::Mat1i& labels) {
   std::ranges::sort(pairs);
   pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   return pairs;
+}
+
+// A sliver along an edge has a tone between its neighbours'. A small region that is clearly darker
+// than all of them is a feature, such as an eye, and gets its pixels back.
+void restore_features(cv::Mat1i& cores, const cv::Mat1i& labels, const std::vector<RegionMeans>& means) {
+  constexpr float clearly = 14;
+  constexpr int smallest = 10;
+  constexpr int largest = 200;
+  std::vector<std::uint8_t> feature;
+  for (const RegionMeans& region : means) feature.push_back(region.area >= smallest && region.area <= largest);
+  for (const auto& [a, b] : neighbours_of(labels)) {
+    const float lighter = luma_of(means[a].colour) - luma_of(means[b].colour);
+    if (lighter > -clearly) feature[a] = 0;
+    if (lighter < clearly) feature[b] = 0;
+  }
+  for_each_row(labels.rows, [&](int y) {
+    for (int x = 0; x < labels.cols; ++x) {
+      if (feature[labels(y, x)] != 0) cores(y, x) = labels(y, x);
+    }
+  });
 }
 
 // The Voronoi cells of a jittered grid, by number.
@@ -218,17 +239,21 @@ Regions merged_where_alike(const Regions& regions, const cv::Mat3b& picture, flo
     const int b = sets.root(second);
     if (a == b || apart(a, b) > distance) continue;
     const int area = means[a].area + means[b].area;
-    const cv::Vec3f colour = (means[a].colour * means[a].area + means[b].colour * means[b].area) / area;
+    const cv::Vec3f colour =
+        (means[a].colour * means[a].area + means[b].colour * means[b].area) / area;
     means[sets.join(a, b)] = {.area = area, .colour = colour};
   }
   cv::Mat1i roots(regions.labels.size());
-  std::transform(regions.labels[0], regions.labels[0] + roots.total(), roots[0], [&](int region) { return sets.root(region); });
+  std::transform(regions.labels[0], regions.labels[0] + roots.total(), roots[0],
+                 [&](int region) { return sets.root(region); });
   return regions_of(roots);
 }
 
 Regions without_slivers(const Regions& regions, const cv::Mat3b& picture, int radius) {
   cv::Mat1i labels = cores_of(regions.labels, radius);
-  grow_into_unclaimed(labels, picture, region_means(regions, picture));
+  const std::vector<RegionMeans> means = region_means(regions, picture);
+  restore_features(labels, regions.labels, means);
+  grow_into_unclaimed(labels, picture, means);
   return regions_of(labels);
 }
 

@@ -1,4 +1,5 @@
 #include <array>
+#include <numeric>
 
 #include "host/flat_colour.h"
 #include "opencv_host/analysis/level_contours.h"
@@ -42,8 +43,10 @@ std::vector<cv::Rect> divided(const Patches& patches, cv::Size size, Division di
   while (!pending.empty()) {
     const cv::Rect box = pending.back();
     pending.pop_back();
-    const bool plain = std::max(box.width, box.height) <= division.longest && patches.in(box).variance <= division.variance;
-    const auto halves = plain ? std::array<cv::Rect, 2>{} : best_cut(patches, box, division.shortest);
+    const bool plain = std::max(box.width, box.height) <= division.longest &&
+                       patches.in(box).variance <= division.variance;
+    const auto halves =
+        plain ? std::array<cv::Rect, 2>{} : best_cut(patches, box, division.shortest);
     if (halves[0].empty()) {
       done.push_back(box);
     } else {
@@ -73,6 +76,18 @@ void nest(Marks& marks, cv::Rect2f box, float pitch, float inked, Ink ink) {
   }
 }
 
+// How much ink each grey level gets, from 0 at `paper` and above to 1. It goes half by the level and
+// half by its rank, so that a photo of little contrast still uses the whole range.
+std::array<float, 256> ink_by_level(const cv::Mat1b& grey, float paper) {
+  std::array<float, 256> below{};
+  for (const std::uint8_t level : grey) below[level] += level < paper ? 1 : 0;
+  std::partial_sum(below.begin(), below.end(), below.begin());
+  std::array<float, 256> ink{};
+  for (int level = 0; level < 256 && level < paper; ++level)
+    ink[level] = (ramp(paper, 0, level) + ramp(below.back() + 1, 0, level > 0 ? below[level - 1] : 0)) / 2;
+  return ink;
+}
+
 bool plain_and_darker(const cv::Mat& ground, const cv::Vec3f& ink) {
   double darkest = 0;
   double lightest = 0;
@@ -96,10 +111,13 @@ void boxes(Image source, Image destination, ToneLevels levels, BoxLines lines) {
   const bool negative = plain_and_darker(call.read(destination), ink.colour);
   const cv::Mat3b picture = negative ? cv::Mat3b(~study.picture) : study.picture;
   const cv::Mat grey = as_grey(picture);
-  const double paper = levels.otsu ? otsu_level(grey) + 1 : call.clamped("thresh", levels.thresh, 1, 512);
-  const Patches patches(picture);
+  const double paper =
+      levels.otsu ? otsu_level(grey) + 1 : call.clamped("thresh", levels.thresh, 1, 512);
+  const std::array<float, 256> inks = ink_by_level(grey, static_cast<float>(paper));
+const Patches patches(picture);
   const float step = 255 / (steps + 1);
-  const Division division{cvRound(std::max(4.0F, 1.5F * pitch)), cvRound(study.side() / 7), step * step / 2};
+  const Division division{cvRound(std::max(4.0F, 1.5F * pitch)), cvRound(study.side() / 7),
+                          step * step / 2};
   const std::vector<cv::Rect> found = divided(patches, picture.size(), division);
 
   cv::Mat& canvas = call.edit(destination, 3);
@@ -107,13 +125,15 @@ void boxes(Image source, Image destination, ToneLevels levels, BoxLines lines) {
     const cv::Point2f half(0.5F, 0.5F);
     const cv::Rect2f own = found[index];
     const cv::Rect2f box(study.to_photo(own.tl() - half), study.to_photo(own.br() - half));
-    const float depth = std::ceil(steps * ramp(static_cast<float>(paper), 0, luma_of(patches.in(found[index]).mean))) / steps;
+    const float depth = std::ceil(steps * inks[to_byte(luma_of(patches.in(found[index]).mean))]) /
+                        steps;
     if (depth == 0) {
       marks.outline(inset(box, study.pixels(gap / 2)), study.pixels(0.25), ink);
     } else if (solid) {
       marks.polygon(inset(box, study.pixels(gap / 2)), {ink.colour, depth});
     } else {
-      nest(marks, box, study.pixels(pitch), depth * thickness / (thickness + std::max(gap, 0.2F)), ink);
+      nest(marks, box, study.pixels(pitch), depth * thickness / (thickness + std::max(gap, 0.2F)),
+           ink);
     }
   });
   if (!lines.contours) return;

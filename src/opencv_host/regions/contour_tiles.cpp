@@ -27,7 +27,8 @@ struct Course {
   cv::Size2f tile;
 };
 
-std::vector<Course> courses_of(const Call& call, const ContourTiles& tiles, Manner manner, double deepest) {
+std::vector<Course> courses_of(const Call& call, const ContourTiles& tiles, Manner manner,
+                               double deepest) {
   const auto within = [&](double length, double low, double high) {
     call.check_finite({low, high});
     return std::clamp(std::max(std::min(length, high), low), 2.0, study_side);
@@ -36,7 +37,8 @@ std::vector<Course> courses_of(const Call& call, const ContourTiles& tiles, Mann
   std::vector<Course> courses;
   double depth = 0;
   do {
-    const double pitch = within(tiles.minheight + manner.growth * depth, tiles.mindistbetweencontours, tiles.maxdistbetweencontours);
+    const double pitch = within(tiles.minheight + manner.growth * depth,
+                                tiles.mindistbetweencontours, tiles.maxdistbetweencontours);
     const double height = within(pitch, tiles.minheight, tiles.maxheight);
     const double width = within(manner.aspect * height, tiles.minwidth, tiles.maxwidth);
     courses.push_back({static_cast<float>(depth + height / 2), cv::Size2d(width, height)});
@@ -53,20 +55,26 @@ struct Tile {
 // The floor as it fills up. A tile that meets earlier ones is cut to fit: it lies under them.
 class Floor {
  public:
-  Floor(const cv::Mat3b& picture, float least_free) : picture_(picture), covered_(picture.size(), std::uint8_t{0}), least_free_(least_free) {}
+  Floor(const cv::Mat3b& picture, float least_free)
+      : picture_(picture), covered_(picture.size(), std::uint8_t{0}), least_free_(least_free) {}
 
   bool covered(int x, int y) const { return covered_(y, x) != 0; }
   const std::vector<Tile>& tiles() const { return tiles_; }
 
   void offer(const Placement& at) {
     const cv::Point2f along = heading(at.angle);
-    const cv::Rect box = cv::RotatedRect(at.centre, at.size, at.angle * 180 / std::numbers::pi_v<float>).boundingRect() & cv::Rect({}, picture_.size());
+    const cv::Rect box =
+        cv::RotatedRect(at.centre, at.size, at.angle * 180 / std::numbers::pi_v<float>)
+            .boundingRect() &
+        cv::Rect({}, picture_.size());
     int under = 0;
     free_.clear();
     for (int y = box.y; y < box.br().y; ++y) {
       for (int x = box.x; x < box.br().x; ++x) {
         const cv::Point2f step = cv::Point2f(x, y) - at.centre;
-        if (2 * std::abs(step.dot(along)) > at.size.width || 2 * std::abs(step.dot(quarter_turn(along))) > at.size.height) continue;
+        if (2 * std::abs(step.dot(along)) > at.size.width ||
+            2 * std::abs(step.dot(quarter_turn(along))) > at.size.height)
+          continue;
         ++under;
         if (!covered(x, y)) free_.emplace_back(x, y);
       }
@@ -93,7 +101,8 @@ std::vector<Placement> places_along(const cv::Mat1f& depths, const Course& cours
   for (const Path& line : level_contours(depths, course.depth)) {
     const Path joints = evenly_spaced(line, course.tile.width);
     for (std::size_t i = 1; i < joints.size(); ++i)
-      places.push_back({(joints[i - 1] + joints[i]) / 2, course.tile, angle_of(joints[i] - joints[i - 1])});
+      places.push_back(
+          {(joints[i - 1] + joints[i]) / 2, course.tile, angle_of(joints[i] - joints[i - 1])});
   }
   return places;
 }
@@ -105,7 +114,9 @@ void fill_gaps(Floor& floor, const Study& study, const cv::Mat1f& depths, cv::Si
     for (int x = 0; x < depths.cols; x += step) {
       if (floor.covered(x, y)) continue;
       const cv::Point2f at(x, y + tile.height / 4);
-      const auto depth = [&](float dx, float dy) { return depths(study.pixel_at(at + cv::Point2f(dx, dy))); };
+      const auto depth = [&](float dx, float dy) {
+        return depths(study.pixel_at(at + cv::Point2f(dx, dy)));
+      };
       floor.offer({at, tile, std::atan2(depth(-2, 0) - depth(2, 0), depth(0, 2) - depth(0, -2))});
     }
   }
@@ -118,7 +129,8 @@ constexpr int bed_side = 96;
 Sprite bed_of(const Call& call, const ContourTiles& tiles, const cv::Mat& mask) {
   constexpr float margin = (bed_side - tile_side) / 2;
   const double tolerance = call.clamped("border_poly", tiles.border_poly, 0, 20);
-  const auto thickness = static_cast<float>(call.clamped("border_thickness", tiles.border_thickness, -1, 8));
+  const auto thickness =
+      static_cast<float>(call.clamped("border_thickness", tiles.border_thickness, -1, 8));
   std::vector<std::vector<cv::Point>> contours;
   cv::findContours(mask > 127, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
   const Ink ink{cv::Vec3f::all(255)};
@@ -126,33 +138,40 @@ Sprite bed_of(const Call& call, const ContourTiles& tiles, const cv::Mat& mask) 
   for (std::vector<cv::Point>& contour : contours) {
     cv::approxPolyDP(std::vector(contour), contour, tolerance, true);
     Path corners;
-    for (const cv::Point corner : contour) corners.emplace_back(corner.x + margin, corner.y + margin);
+    for (const cv::Point corner : contour)
+      corners.emplace_back(corner.x + margin, corner.y + margin);
     if (thickness < 0) marks.polygon(corners, ink);
     marks.outline(corners, thickness < 0 ? 14 : 4 * thickness, ink);
   }
   cv::Mat alpha = cv::Mat::zeros(bed_side, bed_side, CV_8U);
   marks.draw_on(alpha);
   cv::Mat bed;
-  cv::merge(std::vector(4, gaussian(alpha, call.clamped("border_blur", tiles.border_blur, 0, 20))), bed);
+  cv::merge(std::vector(4, gaussian(alpha, call.clamped("border_blur", tiles.border_blur, 0, 20))),
+            bed);
   return Sprite(bed);
 }
 
-void lay_tiles(const Call& call, const Study& study, TileImages images, const ContourTiles& tiles, Manner manner, cv::Mat& canvas) {
+void lay_tiles(const Call& call, const Study& study, TileImages images, const ContourTiles& tiles,
+               Manner manner, cv::Mat& canvas) {
   const cv::Mat mask = resized(as_grey(call.read(images.mask)), {tile_side, tile_side});
   cv::Mat face;
   cv::merge(std::vector{resized(as_colour(call.read(images.texture)), mask.size()), mask}, face);
   const Sprite stone(face);
   const Sprite bed = bed_of(call, tiles, mask);
   const Ink grout{cv::Vec3f::all(static_cast<float>(call.clamped("fillv", tiles.fillv, 0, 255)))};
-  const auto swell = static_cast<float>(0.88 + call.clamped("dilate_tile", tiles.dilate_tile, -50, 100) / 100);
+  const auto swell =
+      static_cast<float>(0.88 + call.clamped("dilate_tile", tiles.dilate_tile, -50, 100) / 100);
 
-  const cv::Mat1f depths = gaussian(border_distances(study.segments(call, tiles.segmentation)), 1.3);
+  const cv::Mat1f depths =
+      gaussian(border_distances(study.segments(call, tiles.segmentation)), 1.3);
   double deepest = 0;
   cv::minMaxLoc(depths, nullptr, &deepest);
   const std::vector<Course> courses = courses_of(call, tiles, manner, deepest);
   std::vector<std::vector<Placement>> places(courses.size());
-  for_each_index(static_cast<int>(courses.size()), [&](int index) { places[index] = places_along(depths, courses[index]); });
-  Floor floor(study.picture, std::max(1 - share_of(call, "max_overlap", tiles.max_overlap), share_of(call, "min_tile_size", tiles.min_tile_size)));
+  for_each_index(static_cast<int>(courses.size()),
+                 [&](int index) { places[index] = places_along(depths, courses[index]); });
+  Floor floor(study.picture, std::max(1 - share_of(call, "max_overlap", tiles.max_overlap),
+                                      share_of(call, "min_tile_size", tiles.min_tile_size)));
   for (const std::vector<Placement>& course : places) {
     for (const Placement& place : course) floor.offer(place);
   }
@@ -166,7 +185,8 @@ void lay_tiles(const Call& call, const Study& study, TileImages images, const Co
     const float angle = at.angle + manner.turn;
     const cv::Vec3f tint = mixed(cv::Vec3f::all(128), vivid(colour, 1.15F), manner.strength);
     marks.stamp(bed, {centre, size * (1.0F * bed_side / tile_side), angle}, grout, Tint::flat);
-    marks.stamp(stone, {centre, size, angle}, {lifted(tint, 22) * (1.06F + 0.09F * chance_at(at.centre, 1))}, Tint::shaded);
+    marks.stamp(stone, {centre, size, angle},
+                {lifted(tint, 22) * (1.1F + 0.09F * chance_at(at.centre, 1))}, Tint::shaded);
   });
 }
 
@@ -176,15 +196,19 @@ void cont_circ(Image source, Image destination, TileImages images, const Contour
   const Call call("cont_circ");
   const Study study(call.read(source));
   call.check_same_size(study.photo, call.read(destination));
-  lay_tiles(call, study, images, tiles, {.growth = 0.12F, .aspect = 1.3F, .strength = 0.2F}, call.edit(destination, 3));
+  lay_tiles(call, study, images, tiles, {.growth = 0.12F, .aspect = 1.3F, .strength = 0.2F},
+            call.edit(destination, 3));
 }
 
-void cont_circ2_prev(Image source, Image destination, TileImages images, const ContourTiles& tiles, double turn) {
+void cont_circ2_prev(Image source, Image destination, TileImages images, const ContourTiles& tiles,
+                     double turn) {
   const Call call("cont_circ2_prev");
   const Study study(call.read(source));
-  const auto radians = static_cast<float>(std::fmod(call.finite("the turn", turn), 360) * std::numbers::pi / 180);
+  const auto radians =
+      static_cast<float>(std::fmod(call.finite("the turn", turn), 360) * std::numbers::pi / 180);
   cv::Mat canvas = study.photo * 0.55;
-  lay_tiles(call, study, images, tiles, {.growth = 0.4F, .aspect = 1, .strength = 1, .turn = radians}, canvas);
+  lay_tiles(call, study, images, tiles,
+            {.growth = 0.4F, .aspect = 1, .strength = 1.15F, .turn = radians}, canvas);
   call.write(destination, canvas);
 }
 

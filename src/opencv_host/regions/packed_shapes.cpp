@@ -18,14 +18,15 @@ constexpr float half_turn = std::numbers::pi_v<float>;
 // The two sizes in either order, held between a speck and the whole picture.
 Packing sizes_between(const Call& call, const Study& study, double one, double other) {
   const auto held = [&](double size) {
-    return static_cast<float>(call.clamped("a shape's size", size, 2, std::max(2.0F, study.side())));
+    return static_cast<float>(
+        call.clamped("a shape's size", size, 2, std::max(2.0F, study.side())));
   };
   return {.smallest = held(std::min(one, other)), .largest = held(std::max(one, other))};
 }
 
 // The smallest shapes go anywhere; the larger one is, the plainer the ground that it asks for.
 bool plain_enough(const Patches& patches, const Packing& packing, cv::Point2f centre, float size) {
-  const float allowed = 14 + 50 * packing.smallest / size;
+  const float allowed = 12 + 42 * packing.smallest / size;
   return size <= packing.smallest || patches.around(centre, size).variance < allowed * allowed;
 }
 
@@ -41,7 +42,9 @@ Path figure_path(Figure figure, const Placement& at) {
   const float radius = at.size.width / 2;
   switch (figure) {
     case Figure::hexagon: return regular_polygon(at.centre, radius, 6, at.angle);
-    case Figure::square: return regular_polygon(at.centre, radius * std::numbers::sqrt2_v<float>, 4, at.angle + half_turn / 4);
+    case Figure::square:
+      return regular_polygon(at.centre, radius * std::numbers::sqrt2_v<float>, 4,
+                             at.angle + half_turn / 4);
     default: return regular_polygon(at.centre, radius, 6 + cvCeil(7 * std::sqrt(radius)));
   }
 }
@@ -70,46 +73,55 @@ void shapeism(Image source, Image destination, Image sprite, Stamping stamping) 
   const std::array shapes{Sprite(cut_out)};
 
   const Patches patches(study.picture);
-  const auto packed = pack(study.picture.size(), shapes, packing, [&](cv::Point2f centre, float size) {
-    return plain_enough(patches, packing, centre, size) ? std::optional(Pose{}) : std::nullopt;
-  });
+  const auto packed =
+      pack(study.picture.size(), shapes, packing, [&](cv::Point2f centre, float size) {
+        return plain_enough(patches, packing, centre, size) ? std::optional(Pose{}) : std::nullopt;
+      });
   draw_in_order(call.edit(destination, 3), packed.size(), [&](std::size_t index, Marks& marks) {
     // Brighter than the photo, to make up for the ground between the stamps.
-    const cv::Vec3f colour = lifted(vivid(colour_under(patches, packed[index].placement), 1.2F), 24) * 1.15F;
+    const cv::Vec3f colour =
+        lifted(vivid(colour_under(patches, packed[index].placement), 1.2F), 24) * 1.15F;
     marks.stamp(shapes[0], on_photo(study, packed[index].placement), {colour, opacity}, Tint::flat);
   });
 }
 
-void shapeism_bg(Image source, Image destination, const std::array<Image, 5>& sprites, Strewing strewing) {
+void shapeism_bg(Image source, Image destination, const std::array<Image, 5>& sprites,
+                 Strewing strewing) {
   const Call call("shapeism_bg");
   const Study study(call.read(source));
   call.check_same_size(study.photo, call.read(destination));
   const float noise = share_of(call, "noise", strewing.noise);
   const float mix = share_of(call, "mix", strewing.mix);
   std::vector<Sprite> shapes;
-  for (const Image sprite : std::span(sprites).first(cvCeil(call.clamped("sprites", strewing.sprites, 1, 5))))
+  for (const Image sprite :
+       std::span(sprites).first(cvCeil(call.clamped("sprites", strewing.sprites, 1, 5))))
     shapes.emplace_back(call.read(sprite));
   const float largest = std::max(shapes[0].size().width, shapes[0].size().height);
   Packing packing = sizes_between(call, study, std::clamp(largest / 8, 3.0F, 9.0F), largest);
   packing.density = 3;
   packing.footprint = 1 - 0.5F * share_of(call, "overlap", strewing.overlap);
 
-  const cv::Mat dark = as_grey(study.picture) < call.clamped("the dark level", strewing.dark_level, -1, 256);
-  const cv::Mat edges = edge_strength(study.picture, 1, 1, Channels::largest) >= call.clamped("the edge level", strewing.edge_level, 0, 256);
-  const Patches wanted(as_colour(dark | edges));
+  const cv::Mat dark =
+      as_grey(study.picture) < call.clamped("the dark level", strewing.dark_level, -1, 256);
+  const cv::Mat edges = edge_strength(study.picture, 1, 1, Channels::largest) >=
+                        call.clamped("the edge level", strewing.edge_level, 0, 256);
+  const Patches patches(study.picture);
+const Patches wanted(as_colour(dark | edges));
   const auto suitor = [&](cv::Point2f centre, float size) -> std::optional<Pose> {
     const float needed = size > packing.smallest ? 240 : 140;
     if (wanted.around(centre, 0.8F * size).mean[0] < needed) return std::nullopt;
-    const std::uint32_t pick = hash_position(cvRound(centre.x / size), cvRound(centre.y / size), cvRound(size));
+if (!plain_enough(patches, packing, centre, size)) return std::nullopt;
+    const std::uint32_t pick =
+        hash_position(cvRound(centre.x / size), cvRound(centre.y / size), cvRound(size));
     return Pose{static_cast<int>(pick % shapes.size()), noise * half_turn * chance_at(centre, 1)};
   };
   const auto packed = pack(study.picture.size(), shapes, packing, suitor);
 
-  const Patches patches(study.picture);
   draw_in_order(call.edit(destination, 3), packed.size(), [&](std::size_t index, Marks& marks) {
-    // The small ones go first, to lie under the large.
+// The small ones go first, to lie under the large.
     const auto& [shape, placement] = packed[packed.size() - 1 - index];
-    const cv::Vec3f colour = mixed(shapes[shape].mean_colour(), colour_under(patches, placement), mix);
+    const cv::Vec3f colour =
+        mixed(shapes[shape].mean_colour(), colour_under(patches, placement), mix);
     marks.stamp(shapes[shape], on_photo(study, placement), {colour}, Tint::shaded);
   });
 }
@@ -136,7 +148,8 @@ void cont_circ2(Image source, Image destination, Figures figures) {
     const cv::Vec3f mean = colour_under(patches, packed[index].placement);
     const Ink ink{lifted(vivid(mean, 1.15F), 12) * (1.04F + 0.05F * chance_at(at.centre, 1))};
     at.size.width -= study.pixels(0.4);
-    if (figures.fill < 0 || 2 * line >= at.size.width) return marks.polygon(figure_path(figures.figure, at), ink);
+    if (figures.fill < 0 || 2 * line >= at.size.width)
+      return marks.polygon(figure_path(figures.figure, at), ink);
     at.size.width -= line;
     marks.outline(figure_path(figures.figure, at), line, ink);
   });

@@ -25,7 +25,8 @@ Stencil stencil_of(const Sprite& shape, float size, float angle, int padding) {
   const int reach = cvCeil(0.75F * size) + padding + 1;
   cv::Mat drawn = cv::Mat::zeros(2 * reach + 1, 2 * reach + 1, CV_8U);
   Marks marks;
-  marks.stamp(shape, {cv::Point2f(reach, reach), shape.size_within(size), angle}, {cv::Vec3f::all(255)}, Tint::flat);
+  marks.stamp(shape, {cv::Point2f(reach, reach), shape.size_within(size), angle},
+              {cv::Vec3f::all(255)}, Tint::flat);
   marks.draw_on(drawn);
   const cv::Mat1b covered = dilated(drawn > 100, Element::circle, padding);
   Stencil stencil;
@@ -62,13 +63,15 @@ class Board {
   std::span<std::uint8_t> under(Run run, cv::Point at) {
     const int y = at.y + run.y;
     if (y < 0 || y >= taken_.rows) return {};
-    return {taken_[y] + std::clamp(at.x + run.first, 0, taken_.cols), taken_[y] + std::clamp(at.x + run.end, 0, taken_.cols)};
+    return {taken_[y] + std::clamp(at.x + run.first, 0, taken_.cols),
+            taken_[y] + std::clamp(at.x + run.end, 0, taken_.cols)};
   }
 
   cv::Mat1b taken_;
 };
 
-void pack_one_size(Board& board, std::span<const Sprite> shapes, const Packing& packing, float size, const Suitor& suitor, std::vector<Packed>& packed) {
+void pack_one_size(Board& board, std::span<const Sprite> shapes, const Packing& packing, float size,
+                   const Suitor& suitor, std::vector<Packed>& packed) {
   struct Stencils {
     Stencil needed, kept;
   };
@@ -80,14 +83,16 @@ void pack_one_size(Board& board, std::span<const Sprite> shapes, const Packing& 
     const int y = std::min(row * step + step / 2, extent.height - 1);
     for (int x = std::min(row % 2 * step / 2, extent.width - 1); x < extent.width; x += step) {
       if (board.taken({x, y})) continue;
-      const cv::Point2f centre = (cv::Point2f(x, y) + cv::Point2f(0.5F, 0.5F)) / fineness - cv::Point2f(0.5F, 0.5F);
+      const cv::Point2f centre =
+          (cv::Point2f(x, y) + cv::Point2f(0.5F, 0.5F)) / fineness - cv::Point2f(0.5F, 0.5F);
       const std::optional<Pose> pose = suitor(centre, size);
       if (!pose) continue;
       const int notch = (cvRound(pose->angle / turn) % turns + turns) % turns;
       const Sprite& shape = shapes[pose->shape];
       auto& stencils = known[pose->shape * turns + notch];
       if (!stencils) {
-        stencils = {stencil_of(shape, claim, notch * turn, 0), stencil_of(shape, claim, notch * turn, cvRound(packing.padding * fineness))};
+        stencils = {stencil_of(shape, claim, notch * turn, 0),
+                    stencil_of(shape, claim, notch * turn, cvRound(packing.padding * fineness))};
       }
       if (stencils->needed.empty() || !board.has_room(stencils->needed, {x, y})) continue;
       board.take(stencils->kept, {x, y});
@@ -98,7 +103,8 @@ void pack_one_size(Board& board, std::span<const Sprite> shapes, const Packing& 
 
 }  // namespace
 
-std::vector<Packed> pack(cv::Size area, std::span<const Sprite> shapes, Packing packing, const Suitor& suitor) {
+std::vector<Packed> pack(cv::Size area, std::span<const Sprite> shapes, Packing packing,
+                         const Suitor& suitor) {
   Board board(area);
   std::vector<Packed> packed;
   for (float size = packing.largest; size > 1.1F * packing.smallest; size *= shrink_per_round)

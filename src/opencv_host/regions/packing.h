@@ -33,6 +33,7 @@ struct Packed {
 using Suitor = std::function<std::optional<Pose>(cv::Point2f centre, float size)>;
 
 // Shapes may reach over the area's edge. An angle is rounded to a 24th of a turn.
-std::vector<Packed> pack(cv::Size area, std::span<const Sprite> shapes, Packing packing, const Suitor& suitor);
+std::vector<Packed> pack(cv::Size area, std::span<const Sprite> shapes, Packing packing,
+                         const Suitor& suitor);
 
 }  // namespace quorle::host

@@ -6,7 +6,8 @@
 
 namespace quorle::host {
 
-Patches::Patches(const cv::Mat3b& picture) : sums_(picture.rows + 1, picture.cols + 1, cv::Vec4d()) {
+Patches::Patches(const cv::Mat3b& picture)
+    : sums_(picture.rows + 1, picture.cols + 1, cv::Vec4d()) {
   for (int y = 0; y < picture.rows; ++y) {
     cv::Vec4d along;
     for (int x = 0; x < picture.cols; ++x) {
@@ -19,7 +20,8 @@ Patches::Patches(const cv::Mat3b& picture) : sums_(picture.rows + 1, picture.col
 
 Patches::Patch Patches::in(cv::Rect rect) const {
   const cv::Point end = rect.br();
-  const cv::Vec4d means = (sums_(end) + sums_(rect.tl()) - sums_(rect.y, end.x) - sums_(end.y, rect.x)) / rect.area();
+  const cv::Vec4d means =
+      (sums_(end) + sums_(rect.tl()) - sums_(rect.y, end.x) - sums_(end.y, rect.x)) / rect.area();
   const cv::Vec3d mean(means[0], means[1], means[2]);
   return {mean, static_cast<float>(std::max(means[3] - mean.dot(mean), 0.0))};
 }

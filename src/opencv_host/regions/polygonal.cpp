@@ -50,7 +50,8 @@ Path corners_of(const cv::Mat3b& picture, float spacing) {
   cv::Mat1i nearest(picture.size(), reach * reach);  // the squared distance to a corner
   Path corners;
   const auto add = [&](cv::Point at) {
-    const cv::Rect near = cv::Rect(at.x - reach, at.y - reach, 2 * reach, 2 * reach) & cv::Rect({}, picture.size());
+    const cv::Rect near =
+        cv::Rect(at.x - reach, at.y - reach, 2 * reach, 2 * reach) & cv::Rect({}, picture.size());
     for (int y = near.y; y < near.br().y; ++y) {
       int* row = nearest[y];
       for (int x = near.x, end = near.br().x; x < end; ++x)
@@ -60,7 +61,8 @@ Path corners_of(const cv::Mat3b& picture, float spacing) {
   };
 
   // A frame of corners just outside the picture makes the triangles cover all of it.
-  const std::array<cv::Point, 5> frame{{{-1, -1}, {picture.cols, -1}, {picture.cols, picture.rows}, {-1, picture.rows}, {-1, -1}}};
+  const std::array<cv::Point, 5> frame{
+      {{-1, -1}, {picture.cols, -1}, {picture.cols, picture.rows}, {-1, picture.rows}, {-1, -1}}};
   for (int side = 0; side < 4; ++side) {
     const cv::Point2f along = frame[side + 1] - frame[side];
     const int steps = cvCeil(length_of(along) / (3 * spacing));
@@ -84,7 +86,8 @@ std::vector<Triangle> delaunay(const Path& corners, cv::Size size) {
   mesh.getTriangleList(listed);
   std::vector<Triangle> triangles;
   for (const cv::Vec6f& t : listed) {
-    Triangle& triangle = triangles.emplace_back(Triangle{{{t[0], t[1]}, {t[2], t[3]}, {t[4], t[5]}}});
+    Triangle& triangle =
+        triangles.emplace_back(Triangle{{{t[0], t[1]}, {t[2], t[3]}, {t[4], t[5]}}});
     if (area_of(triangle) < 0) std::swap(triangle[1], triangle[2]);
   }
   return triangles;
@@ -93,26 +96,43 @@ std::vector<Triangle> delaunay(const Path& corners, cv::Size size) {
 struct Facet {
   cv::Vec3f colour;
   float error;  // the squared distance from that colour, summed over the area
+  cv::Point2f worst;  // the place that is least like it
 };
 
 Facet facet_of(const Study& study, const Triangle& t) {
   constexpr int steps = 5;
-  constexpr float samples = steps * (steps + 1) / 2;
-  cv::Vec3f sum;
-  float squares = 0;
-  for (int i = 0; i < steps; ++i) {
-    for (int j = 0; i + j < steps; ++j) {
-      const cv::Point2f at = t[0] + ((t[1] - t[0]) * (i + 0.33F) + (t[2] - t[0]) * (j + 0.33F)) / steps;
-      const cv::Vec3f colour = study.picture(study.pixel_at(at));
-      sum += colour;
-      squares += colour.dot(colour);
+  constexpr int count = steps * (steps + 1) / 2;
+  std::array<cv::Point, count> samples;
+  Facet facet{};
+  for (int i = 0, next = 0; i < steps; ++i) {
+    for (int j = 0; i + j < steps; ++j, ++next) {
+      samples[next] = study.pixel_at(t[0] + ((t[1] - t[0]) * (i + 0.33F) + (t[2] - t[0]) * (j + 0.33F)) / steps);
+      facet.colour += cv::Vec3f(study.picture(samples[next])) * (1.0F / count);
     }
   }
-  return {sum / samples, (squares - sum.dot(sum) / samples) * area_of(t)};
+  float furthest = -1;
+  for (const cv::Point sample : samples) {
+    const cv::Vec3f apart = cv::Vec3f(study.picture(sample)) - facet.colour;
+    facet.error += apart.dot(apart) * area_of(t) / count;
+    if (apart.dot(apart) > furthest) facet.worst = sample;
+    furthest = std::max(furthest, apart.dot(apart));
+  }
+  return facet;
+}
+
+// One more corner in each triangle that hides something, such as an eye.
+void add_missed_detail(const Study& study, const std::vector<Triangle>& triangles, float spacing, Path& corners) {
+  constexpr float tolerated = 34;  // levels
+  for (const Triangle& triangle : triangles) {
+    const Facet facet = facet_of(study, triangle);
+    const float area = area_of(triangle);
+    if (area > spacing * spacing / 3 && facet.error > tolerated * tolerated * area) corners.push_back(facet.worst);
+  }
 }
 
 bool plump(const Triangle& t) {
-  const float longest = std::max({length_of(t[1] - t[0]), length_of(t[2] - t[1]), length_of(t[0] - t[2])});
+  const float longest =
+      std::max({length_of(t[1] - t[0]), length_of(t[2] - t[1]), length_of(t[0] - t[2])});
   return area_of(t) > 0.07F * longest * longest;
 }
 
@@ -147,7 +167,9 @@ void flip_towards_edges(const Study& study, std::vector<Triangle>& triangles) {
 // How far the facet turns to a light at the top left, about -1 to 1, with its corners at random
 // heights.
 float tilt_of(const Triangle& t) {
-  const cv::Point2f slope = quarter_turn(t[2] - t[1]) * chance_at(t[0], 2) + quarter_turn(t[0] - t[2]) * chance_at(t[1], 2) + quarter_turn(t[1] - t[0]) * chance_at(t[2], 2);
+  const cv::Point2f slope = quarter_turn(t[2] - t[1]) * chance_at(t[0], 2) +
+                            quarter_turn(t[0] - t[2]) * chance_at(t[1], 2) +
+                            quarter_turn(t[1] - t[0]) * chance_at(t[2], 2);
   return std::tanh((slope.x + slope.y) / std::sqrt(8 * area_of(t) + 1));
 }
 
@@ -160,8 +182,13 @@ void polygonal(Image source, Image destination, Cells cells) {
   const auto edges = static_cast<float>(call.clamped("edges", cells.edges, 0, 400));
   const bool shaded = call.finite("enable_shading", cells.shading) > 0;
   const float spacing = std::max(3.0F, study.side() / (22 + 7 * std::sqrt(edges)));
-  std::vector<Triangle> triangles = delaunay(corners_of(study.picture, spacing), study.picture.size());
-  for (int pass = 0; pass < 2; ++pass) flip_towards_edges(study, triangles);
+  Path corners = corners_of(study.picture, spacing);
+  std::vector<Triangle> triangles = delaunay(corners, study.picture.size());
+  for (int round = 0; round < 2; ++round) {
+    add_missed_detail(study, triangles, spacing, corners);
+    triangles = delaunay(corners, study.picture.size());
+  }
+  flip_towards_edges(study, triangles);
 
   cv::Mat canvas = copy_of(study.photo);
   draw_in_order(canvas, triangles.size(), [&](std::size_t index, Marks& marks) {

@@ -8,24 +8,23 @@
 namespace quorle::host {
 namespace {
 
-const cv::Vec3f lead(24, 20, 20);
+const cv::Vec3f lead(14, 12, 12);
 const cv::Vec3f lead_shine(104, 96, 92);
 
 // The photo's regions, with the large ones cut into panes as a glazier would have to.
 Regions panes_of(const Study& study, float edges) {
   const float pitch = std::max(8.0F, study.side() / (8 + 1.8F * std::sqrt(edges)));
-  return study.cells(pitch, 0.9F, 18 + 900 / (edges + 15));
+  return study.cells(pitch, 0.9F, 22 + 1100 / (edges + 15));
 }
 
 // No two sheets of glass are alike, and none is black.
 cv::Vec3f glass_colour(const RegionMeans& pane) {
-  const auto chance = [&](int seed) {
-    return chance_at(pane.centre, seed);
-  };
+  const auto chance = [&](int seed) { return chance_at(pane.centre, seed); };
   const cv::Vec3f cast(chance(1), chance(2) / 2, chance(3));
   const float darkness = ramp(70, 0, luma_of(pane.colour));
-  return vivid(pane.colour, 1.4F) * (1.04F + 0.06F * chance(4)) + 9 * cast +
-         darkness * cv::Vec3f(48, 28, 24);
+  cv::Vec3f glass = vivid(pane.colour, 1.4F) * (1.07F + 0.06F * chance(4)) + 9 * cast + darkness * cv::Vec3f(48, 28, 24);
+  for (int c = 0; c < 3; ++c) glass[c] = std::max(glass[c], lead[c]);
+  return glass;
 }
 
 // What shading adds to each pixel, around 128: a pane glows in the middle, has the streaks of
@@ -50,7 +49,7 @@ cv::Mat3b shading_of(const Study& study, const Regions& panes,
       const float glow = 0.2F - 1.3F / (depths(y, x) + 2.5F) + 0.13F * streak;
       const cv::Vec3f detail = cv::Vec3f(study.picture(y, x)) - means[pane].colour;
       shading(y, x) =
-          bytes_of(lifted(glass[pane], 40) * glow + 0.4F * detail + cv::Vec3f::all(128));
+          bytes_of(lifted(glass[pane], 40) * glow + 0.6F * detail + cv::Vec3f::all(128));
     }
   });
   return shading;
@@ -81,10 +80,15 @@ void stained_glass(Image source, Image destination, Cells cells) {
 
   const float width = study.grain * std::max(1.3F, study.side() / (210 + edges));
   Marks leading;
-  for (const Boundary& border : outlines.borders) leading.line(border.path, width, {lead});
+  // Small panes are set in finer lead, which would otherwise bury them.
+  const auto width_of = [&](const Boundary& border) {
+    const int smaller = std::min(means[border.region].area, means[border.neighbour].area);
+    return width * (0.45F + 0.55F * ramp(0.01F, 0.035F, std::sqrt(smaller) / study.side()));
+  };
+  for (const Boundary& border : outlines.borders) leading.line(border.path, width_of(border), {lead});
   if (cells.shading > 0) {
     for (const Boundary& border : outlines.borders)
-      leading.line(border.path, width / 4, {lead_shine, 0.5F});
+      leading.line(border.path, width_of(border) / 4, {lead_shine, 0.5F});
   }
   leading.draw_on(window);
   call.write(destination, window);

@@ -55,11 +55,12 @@ Regions Study::cells(float pitch, float irregularity, float contrast) const {
   return without_slivers(cut_into_cells(regions, pitch, irregularity), picture, 2);
 }
 
-Regions Study::segments(const Call& call, const Segmentation& settings) const {
+Regions Study::segments(const Call& call, const Segmentation& settings, float alike) const {
   const double sigma = call.clamped("sigma_value", settings.sigma, 0, 20);
   const double k = call.clamped("k", settings.k, 0, 1e8);
   const int min_size = cvRound(call.clamped("min_size", settings.min_size, 1, 1e8));
-  return without_slivers(segment_graph(picture, sigma, k, min_size), picture, 1);
+  const Regions regions = segment_graph(picture, sigma, k, min_size);
+  return without_slivers(alike > 0 ? merged_where_alike(regions, picture, alike) : regions, picture, 1);
 }
 
 }  // namespace quorle::host

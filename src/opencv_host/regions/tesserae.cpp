@@ -13,14 +13,15 @@ void mosaic2(Image source, Image destination) {
   const std::vector<RegionMeans> means = region_means(stones, study.picture);
   const Outlines outlines = study.to_photo(outlines_of(stones, 2, Sides::straight));
 
-  const cv::Vec3f grout(66, 70, 74);
+  const cv::Vec3f grout(34, 36, 40);
   // Wide enough to outlast a dilation by one pixel.
   const float joint = 1.7F + study.pixels(0.8);
   cv::Mat canvas = filled(study.photo.size(), CV_8UC3, cv::Scalar(grout[0], grout[1], grout[2]));
   draw_in_order(canvas, outlines.rings.size(), [&](std::size_t index, Marks& marks) {
     const Ring& ring = outlines.rings[index];
     const RegionMeans& stone = means[ring.region];
-    const cv::Vec3f colour = lifted(vivid(stone.colour, 1.2F), 34) * (1.1F + 0.08F * chance_at(stone.centre, 1));
+    const cv::Vec3f colour =
+        lifted(vivid(stone.colour, 1.3F), 30) * (1.14F + 0.08F * chance_at(stone.centre, 1));
     marks.polygon(rounded_off(ring.path, study.pixels(pitch / 4)), {colour});
   });
   draw_in_order(canvas, outlines.borders.size(), [&](std::size_t index, Marks& marks) {

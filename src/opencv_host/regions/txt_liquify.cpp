@@ -15,7 +15,8 @@ struct Drop {
   const cv::Mat* texels;
 };
 
-std::vector<Drop> drops_of(const Study& study, const Regions& regions, const cv::Mat1f& depths, const Sprite& texture) {
+std::vector<Drop> drops_of(const Study& study, const Regions& regions, const cv::Mat1f& depths,
+                           const Sprite& texture) {
   std::vector<Drop> drops;
   for (const RegionMeans& means : region_means(regions, study.picture)) {
     const float side = study.pixels(std::sqrt(means.area));
@@ -35,8 +36,10 @@ cv::Mat3f terrain_of(const cv::Mat1f& depths) {
   cv::Mat3f terrain(depths.size());
   for_each_row(depths.rows, [&](int y) {
     for (int x = 0; x < depths.cols; ++x) {
-      terrain(y, x) = {(depths(y, std::min(x + 1, depths.cols - 1)) - depths(y, std::max(x - 1, 0))) / 2,
-                       (depths(std::min(y + 1, depths.rows - 1), x) - depths(std::max(y - 1, 0), x)) / 2, depths(y, x)};
+      terrain(y, x) = {
+          (depths(y, std::min(x + 1, depths.cols - 1)) - depths(y, std::max(x - 1, 0))) / 2,
+          (depths(std::min(y + 1, depths.rows - 1), x) - depths(std::max(y - 1, 0), x)) / 2,
+          depths(y, x)};
     }
   });
   return terrain;
@@ -49,13 +52,18 @@ void txt_liquify(Image source, Image destination, Image texture, const Tracing& 
   const Study study(call.read(source));
   const Sprite sprite(call.read(texture));
   const double rounding = call.clamped("polydist", tracing.tolerance, 0, 40);
-  const Regions regions = without_slivers(study.segments(call, tracing.segmentation), study.picture, 2);
+  // A texture stretched over a whole sky would be lost.
+  const Regions pieces = cut_into_cells(study.segments(call, tracing.segmentation), 30, 1);
+  const Regions regions = without_slivers(pieces, study.picture, 2);
   const cv::Mat1f depths = gaussian(border_distances(regions), rounding / 4);
-  const std::vector<Drop> drops = drops_of(study, regions, depths, sprite);
+  // The depth on a border, where the texture has to fade out to hide the steps of the labels.
+const auto shore = static_cast<float>(0.5 + 0.14 * std::min(rounding, 6.0));
+const std::vector<Drop> drops = drops_of(study, regions, depths, sprite);
   const cv::Mat3f terrain = terrain_of(depths);
   const cv::Mat ground = gaussian(study.picture, 1.5);
   const cv::Vec3f mean = sprite.mean_colour();
-  const cv::Point2f scale(1.0F * depths.cols / study.photo.cols, 1.0F * depths.rows / study.photo.rows);
+  const cv::Point2f scale(1.0F * depths.cols / study.photo.cols,
+                          1.0F * depths.rows / study.photo.rows);
 
   cv::Mat3b canvas(study.photo.size());
   for_each_row(canvas.rows, [&](int y) {
@@ -65,11 +73,13 @@ void txt_liquify(Image source, Image destination, Image texture, const Tracing& 
       const Lanes land = PixelForm<float, 3>::sample(terrain, at.x, at.y);
       // The texture's middle lies along the segment's spine and its rim along the border.
       const cv::Point2f slope(land[0], land[1]);
-      const cv::Point2f spot = slope * ((0.45F * land[2] / drop.depth - 0.62F) / (length_of(slope) + 0.25F));
+      const cv::Point2f spot =
+          slope * ((0.45F * land[2] / drop.depth - 0.62F) / (length_of(slope) + 0.25F));
       const cv::Mat& texels = *drop.texels;
-      const Lanes texel = PixelForm<std::uint8_t, 4>::sample(texels, (spot.x + 0.5F) * (texels.cols - 1), (spot.y + 0.5F) * (texels.rows - 1));
+      const Lanes texel = PixelForm<std::uint8_t, 4>::sample(
+          texels, (spot.x + 0.5F) * (texels.cols - 1), (spot.y + 0.5F) * (texels.rows - 1));
       const float alpha = texel[3] / 255;
-      const float cover = alpha * ramp(0.8F, 1.35F, land[2]);
+      const float cover = alpha * ramp(shore, shore + 0.7F, land[2]);
       const Lanes below = PixelForm<std::uint8_t, 3>::sample(ground, at.x, at.y) * 0.55F;
       // The texels come multiplied by their alpha, and sampling does that once more.
       const Lanes own = texel / std::max(texel[3] * alpha, 1.0F);
