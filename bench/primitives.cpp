@@ -7,6 +7,7 @@
 #include "host/denoise.h"
 #include "host/sharpen.h"
 #include "host/upscale.h"
+#include "opencv_host/analysis/graph_segmentation.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/session.h"
@@ -103,6 +104,7 @@ void add_primitives(const cv::Mat& picture) {
   add_blends(suite, picture);
   add_domain_transform(suite);
   add_smoothing(suite);
+  suite.primitive("graph segmentation", unit, [=](Operands) { host::segment_graph(picture, 0.8, 300, 50); });
 }
 
 }  // namespace quorle::bench

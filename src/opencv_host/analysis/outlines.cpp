@@ -97,7 +97,8 @@ Path shaped(Path cracks, float tolerance, Sides sides) {
   if (backwards) std::ranges::reverse(cracks);
   const bool island = cracks.front() == cracks.back();
   // A short border keeps its bulge, so that a small region does not collapse into a line.
-  tolerance = std::min(tolerance, static_cast<float>(cracks.size()) / (island ? 24.0F : 9.0F));
+  const float bulge = std::min(0.09F + 0.008F * tolerance, 0.3F) * (island ? 0.38F : 1);
+  tolerance = std::min(tolerance, bulge * static_cast<float>(cracks.size()));
   relax(cracks);
   Path path = simplified(cracks, tolerance);
   if (sides == Sides::curved) path = curve_through(path);

@@ -181,7 +181,7 @@ void polygonal(Image source, Image destination, Cells cells) {
   const Study study(call.read(source));
   const auto edges = static_cast<float>(call.clamped("edges", cells.edges, 0, 400));
   const bool shaded = call.finite("enable_shading", cells.shading) > 0;
-  const float spacing = std::max(3.0F, study.side() / (22 + 7 * std::sqrt(edges)));
+  const float spacing = std::max(2.0F, study.side() / (22 + 7 * std::sqrt(edges)));
   Path corners = corners_of(study.picture, spacing);
   std::vector<Triangle> triangles = delaunay(corners, study.picture.size());
   for (int round = 0; round < 2; ++round) {
