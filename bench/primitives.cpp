@@ -104,7 +104,8 @@ void add_primitives(const cv::Mat& picture) {
   add_blends(suite, picture);
   add_domain_transform(suite);
   add_smoothing(suite);
-  suite.primitive("graph segmentation", unit, [=](Operands) { host::segment_graph(picture, 0.8, 300, 50); });
+  suite.primitive("graph segmentation", unit,
+                  [=](Operands) { host::segment_graph(picture, 0.8, 300, 50); });
 }
 
 }  // namespace quorle::bench

@@ -1,6 +1,5 @@
 // The effects that cut the photo into cells, segments and packed shapes.
 
-
 #include "cli/samples.h"
 #include "support/harness.h"
 
@@ -8,9 +7,10 @@ namespace quorle::testing {
 namespace {
 
 Value changed(const std::string& name, const Value& sample) {
-  const std::map<std::string, Value> special{
-      {"fill_shape", "Bezier"}, {"shape_enum", "Square"}, {"background", "Photo"}, {"composition", "Overlay"},
-      {"mode", "Darken"},       {"border_thickness", 2.0}, {"brightness", 30.0},   {"blur_int", 30.0}};
+  const std::map<std::string, Value> special{{"fill_shape", "Bezier"}, {"shape_enum", "Square"},
+                                             {"background", "Photo"},  {"composition", "Overlay"},
+                                             {"mode", "Darken"},       {"border_thickness", 2.0},
+                                             {"brightness", 30.0},     {"blur_int", 30.0}};
   if (const auto found = special.find(name); found != special.end())
     return found->second == sample ? Value("Polygon") : found->second;
   const double number = std::get<double>(sample);
@@ -19,14 +19,18 @@ Value changed(const std::string& name, const Value& sample) {
 
 TEST(RegionFilters, EveryParameterThatIsReadActs) {
   const cv::Mat picture = photo();
-  for (const char* effect : {"polygonal", "stained_glass", "textured_stained_glass", "erode", "plastic", "cartoonize", "shapeism", "shapeism_bg", "cont_circ", "cont_circ2", "txt_draw", "fitpoly", "curvecont", "txtcont", "cutpoly", "segment", "boxes"}) {
+  for (const char* effect :
+       {"polygonal", "stained_glass", "textured_stained_glass", "erode", "plastic", "cartoonize",
+        "shapeism", "shapeism_bg", "cont_circ", "cont_circ2", "txt_draw", "fitpoly", "curvecont",
+        "txtcont", "cutpoly", "segment", "boxes"}) {
     cli::Job job = job_for(effect, picture);
     cv::Mat usual;
     job.store = [&](const cv::Mat& stored) { usual = stored; };
     const Names asked = cli::run_job(job).parameters_asked;
     for (const auto& [name, sample] : cli::samples_of(effect).parameters) {
       if (!asked.contains(name)) continue;
-      EXPECT_GT(mean_difference(render(effect, picture, {{name, changed(name, sample)}}), usual), 0) << effect << ": " << name;
+      EXPECT_GT(mean_difference(render(effect, picture, {{name, changed(name, sample)}}), usual), 0)
+          << effect << ": " << name;
     }
   }
 }
@@ -41,12 +45,14 @@ TEST(RegionFilters, PolygonalFallsBackOnStainedGlass) {
 // Only the first tile has anything in it.
 TEST(RegionFilters, NoTileShowsThroughALaterOne) {
   const cv::Mat black = flat(320, 240, {});
-cv::Mat corner = black.clone();
+  cv::Mat corner = black.clone();
   corner(cv::Rect(0, 0, 90, 60)) = cv::Scalar::all(255);
   const Parameters tiled{{"split_grid_size", 2.0}};
   const cv::Rect last(cv::Point(230, 180), cv::Point(320, 240));
-  for (const char* effect : {"shapeism", "cartoonize", "fitpoly", "curvecont", "txtcont", "cutpoly", "txt_draw", "mosaic2", "textured_stained_glass", "boxes"}) {
-    EXPECT_TRUE(alike(render(effect, corner, tiled)(last), render(effect, black, tiled)(last))) << effect;
+  for (const char* effect : {"shapeism", "cartoonize", "fitpoly", "curvecont", "txtcont", "cutpoly",
+                             "txt_draw", "mosaic2", "textured_stained_glass", "boxes"}) {
+    EXPECT_TRUE(alike(render(effect, corner, tiled)(last), render(effect, black, tiled)(last)))
+        << effect;
   }
 }
 

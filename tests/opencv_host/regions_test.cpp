@@ -20,7 +20,8 @@ cv::Mat1i plain_segmentation(const cv::Mat3b& picture, int k, int min_size) {
   std::vector<std::tuple<double, int, int>> edges;
   const int count = picture.size().area();
   const auto link = [&](int a, int b) {
-    edges.emplace_back(std::round(8 * cv::norm(cv::Vec3d(picture(a)) - cv::Vec3d(picture(b)))) / 8, a, b);
+    edges.emplace_back(std::round(8 * cv::norm(cv::Vec3d(picture(a)) - cv::Vec3d(picture(b)))) / 8,
+                       a, b);
   };
   for (int pixel = 0; pixel < count; ++pixel) {
     if ((pixel + 1) % picture.cols != 0) link(pixel, pixel + 1);
@@ -35,7 +36,8 @@ cv::Mat1i plain_segmentation(const cv::Mat3b& picture, int k, int min_size) {
     for (const auto& [step, from, to] : edges) {
       const int a = label[from];
       const int b = label[to];
-      const bool similar = step <= std::min(inside[a] + 1.0 * k / size[a], inside[b] + 1.0 * k / size[b]);
+      const bool similar =
+          step <= std::min(inside[a] + 1.0 * k / size[a], inside[b] + 1.0 * k / size[b]);
       if (a == b || !(first_pass ? similar : std::min(size[a], size[b]) < min_size)) continue;
       std::ranges::replace(label, b, a);
       size[a] += size[b];
@@ -49,7 +51,8 @@ TEST(GraphSegmentation, MatchesThePlainAlgorithm) {
   for (const cv::Mat& picture : {photo(40, 140), noise(23, 70), noise(1, 9)}) {
     for (const auto& [k, min_size] : {std::pair(1, 1), {100, 1}, {400, 20}}) {
       const cv::Mat labels = segment_graph(picture, 0, k, min_size).labels;
-      EXPECT_EQ(cv::countNonZero(labels != plain_segmentation(picture, k, min_size)), 0) << picture.size() << " k " << k;
+      EXPECT_EQ(cv::countNonZero(labels != plain_segmentation(picture, k, min_size)), 0)
+          << picture.size() << " k " << k;
     }
   }
 }
@@ -78,13 +81,15 @@ TEST(Outlines, GiveBackTheRegionsAndListEachBorderOnce) {
   cv::Mat1i painted(keys.size(), -1);
   for (const Ring& ring : outlines.rings) {
     painted.forEach([&](int& label, const int* at) {
-      if (cv::pointPolygonTest(ring.path, cv::Point2f(8 * at[1] + 4, 8 * at[0] + 4), false) > 0) label = ring.region;
+      if (cv::pointPolygonTest(ring.path, cv::Point2f(8 * at[1] + 4, 8 * at[0] + 4), false) > 0)
+        label = ring.region;
     });
   }
   EXPECT_EQ(cv::countNonZero(painted != regions_of(keys).labels), 0);
 
-  const int cracks = cv::countNonZero(large.rowRange(1, large.rows) != large.rowRange(0, large.rows - 1)) +
-                     cv::countNonZero(large.colRange(1, large.cols) != large.colRange(0, large.cols - 1));
+  const int cracks =
+      cv::countNonZero(large.rowRange(1, large.rows) != large.rowRange(0, large.rows - 1)) +
+      cv::countNonZero(large.colRange(1, large.cols) != large.colRange(0, large.cols - 1));
   double length = 0;
   for (const Boundary& border : outlines.borders) length += length_of(border.path);
   EXPECT_LE(length, cracks);
@@ -96,7 +101,8 @@ TEST(Packing, FillsTheAreaWithoutOverlaps) {
   const cv::Size area(90, 70);
   const auto turned = [](cv::Point2f centre, float) { return Pose{.angle = centre.x / 30}; };
   const auto packed = pack(area, shapes, {.smallest = 4, .largest = 30, .density = 6}, turned);
-  EXPECT_TRUE(std::ranges::is_sorted(packed, std::greater(), [](const Packed& shape) { return shape.placement.size.width; }));
+  EXPECT_TRUE(std::ranges::is_sorted(
+      packed, std::greater(), [](const Packed& shape) { return shape.placement.size.width; }));
 
   cv::Mat canvas = cv::Mat::zeros(area, CV_8U);
   Marks marks;

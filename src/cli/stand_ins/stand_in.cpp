@@ -16,7 +16,6 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
       old_print_painters(),
       overlay_painters(),
       pebble_painters(),
-      tile_painters(),  //
       photo_painters(),
       picture_frame_painters(),
       scene_painters(),
@@ -24,6 +23,7 @@ cv::Mat paint_stand_in(std::string_view painter, const Commission& commission) {
       sprite_painters(),
       sticker_painters(),
       surface_painters(),
+      tile_painters(),
       veil_painters(),
   };
   // clang-format on

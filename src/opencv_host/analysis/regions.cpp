@@ -115,12 +115,14 @@ std::vector<std::pair<int, int>> neighbours_of(const cv::Mat1i& labels) {
 
 // A sliver along an edge has a tone between its neighbours'. A small region that is clearly darker
 // than all of them is a feature, such as an eye, and gets its pixels back.
-void restore_features(cv::Mat1i& cores, const cv::Mat1i& labels, const std::vector<RegionMeans>& means) {
+void restore_features(cv::Mat1i& cores, const cv::Mat1i& labels,
+                      const std::vector<RegionMeans>& means) {
   constexpr float clearly = 14;
   constexpr int smallest = 10;
   constexpr int largest = 200;
   std::vector<std::uint8_t> feature;
-  for (const RegionMeans& region : means) feature.push_back(region.area >= smallest && region.area <= largest);
+  for (const RegionMeans& region : means)
+    feature.push_back(region.area >= smallest && region.area <= largest);
   for (const auto& [a, b] : neighbours_of(labels)) {
     const float lighter = luma_of(means[a].colour) - luma_of(means[b].colour);
     if (lighter > -clearly) feature[a] = 0;

@@ -38,7 +38,8 @@ cv::Mat1f border_distances(const Regions& regions);
 Regions merged_where_alike(const Regions& regions, const cv::Mat3b& picture, float distance);
 
 // Dissolves every region, and every spur of one, that has no room for a square of 2 x radius + 1
-// pixels. The neighbours grow into the space, each taking the pixels that are most like it. Small dark features stay.
+// pixels. The neighbours grow into the space, each taking the pixels that are most like it. Small
+// dark features stay.
 Regions without_slivers(const Regions& regions, const cv::Mat3b& picture, int radius);
 
 // Cuts the regions that are larger than one cell along a net of cells about `pitch` pixels across.

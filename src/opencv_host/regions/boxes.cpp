@@ -76,15 +76,16 @@ void nest(Marks& marks, cv::Rect2f box, float pitch, float inked, Ink ink) {
   }
 }
 
-// How much ink each grey level gets, from 0 at `paper` and above to 1. It goes half by the level and
-// half by its rank, so that a photo of little contrast still uses the whole range.
+// How much ink each grey level gets, from 0 at `paper` and above to 1. It goes half by the level
+// and half by its rank, so that a photo of little contrast still uses the whole range.
 std::array<float, 256> ink_by_level(const cv::Mat1b& grey, float paper) {
   std::array<float, 256> below{};
   for (const std::uint8_t level : grey) below[level] += level < paper ? 1 : 0;
   std::partial_sum(below.begin(), below.end(), below.begin());
   std::array<float, 256> ink{};
   for (int level = 0; level < 256 && level < paper; ++level)
-    ink[level] = (ramp(paper, 0, level) + ramp(below.back() + 1, 0, level > 0 ? below[level - 1] : 0)) / 2;
+    ink[level] =
+        (ramp(paper, 0, level) + ramp(below.back() + 1, 0, level > 0 ? below[level - 1] : 0)) / 2;
   return ink;
 }
 
@@ -114,7 +115,7 @@ void boxes(Image source, Image destination, ToneLevels levels, BoxLines lines) {
   const double paper =
       levels.otsu ? otsu_level(grey) + 1 : call.clamped("thresh", levels.thresh, 1, 512);
   const std::array<float, 256> inks = ink_by_level(grey, static_cast<float>(paper));
-const Patches patches(picture);
+  const Patches patches(picture);
   const float step = 255 / (steps + 1);
   const Division division{cvRound(std::max(4.0F, 1.5F * pitch)), cvRound(study.side() / 7),
                           step * step / 2};
@@ -125,8 +126,8 @@ const Patches patches(picture);
     const cv::Point2f half(0.5F, 0.5F);
     const cv::Rect2f own = found[index];
     const cv::Rect2f box(study.to_photo(own.tl() - half), study.to_photo(own.br() - half));
-    const float depth = std::ceil(steps * inks[to_byte(luma_of(patches.in(found[index]).mean))]) /
-                        steps;
+    const float depth =
+        std::ceil(steps * inks[to_byte(luma_of(patches.in(found[index]).mean))]) / steps;
     if (depth == 0) {
       marks.outline(inset(box, study.pixels(gap / 2)), study.pixels(0.25), ink);
     } else if (solid) {

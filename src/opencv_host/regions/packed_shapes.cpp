@@ -106,11 +106,11 @@ void shapeism_bg(Image source, Image destination, const std::array<Image, 5>& sp
   const cv::Mat edges = edge_strength(study.picture, 1, 1, Channels::largest) >=
                         call.clamped("the edge level", strewing.edge_level, 0, 256);
   const Patches patches(study.picture);
-const Patches wanted(as_colour(dark | edges));
+  const Patches wanted(as_colour(dark | edges));
   const auto suitor = [&](cv::Point2f centre, float size) -> std::optional<Pose> {
     const float needed = size > packing.smallest ? 240 : 140;
     if (wanted.around(centre, 0.8F * size).mean[0] < needed) return std::nullopt;
-if (!plain_enough(patches, packing, centre, size)) return std::nullopt;
+    if (!plain_enough(patches, packing, centre, size)) return std::nullopt;
     const std::uint32_t pick =
         hash_position(cvRound(centre.x / size), cvRound(centre.y / size), cvRound(size));
     return Pose{static_cast<int>(pick % shapes.size()), noise * half_turn * chance_at(centre, 1)};
@@ -118,7 +118,7 @@ if (!plain_enough(patches, packing, centre, size)) return std::nullopt;
   const auto packed = pack(study.picture.size(), shapes, packing, suitor);
 
   draw_in_order(call.edit(destination, 3), packed.size(), [&](std::size_t index, Marks& marks) {
-// The small ones go first, to lie under the large.
+    // The small ones go first, to lie under the large.
     const auto& [shape, placement] = packed[packed.size() - 1 - index];
     const cv::Vec3f colour =
         mixed(shapes[shape].mean_colour(), colour_under(patches, placement), mix);

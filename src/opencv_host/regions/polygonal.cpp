@@ -95,7 +95,7 @@ std::vector<Triangle> delaunay(const Path& corners, cv::Size size) {
 
 struct Facet {
   cv::Vec3f colour;
-  float error;  // the squared distance from that colour, summed over the area
+  float error;        // the squared distance from that colour, summed over the area
   cv::Point2f worst;  // the place that is least like it
 };
 
@@ -106,7 +106,8 @@ Facet facet_of(const Study& study, const Triangle& t) {
   Facet facet{};
   for (int i = 0, next = 0; i < steps; ++i) {
     for (int j = 0; i + j < steps; ++j, ++next) {
-      samples[next] = study.pixel_at(t[0] + ((t[1] - t[0]) * (i + 0.33F) + (t[2] - t[0]) * (j + 0.33F)) / steps);
+      samples[next] = study.pixel_at(
+          t[0] + ((t[1] - t[0]) * (i + 0.33F) + (t[2] - t[0]) * (j + 0.33F)) / steps);
       facet.colour += cv::Vec3f(study.picture(samples[next])) * (1.0F / count);
     }
   }
@@ -121,12 +122,14 @@ Facet facet_of(const Study& study, const Triangle& t) {
 }
 
 // One more corner in each triangle that hides something, such as an eye.
-void add_missed_detail(const Study& study, const std::vector<Triangle>& triangles, float spacing, Path& corners) {
+void add_missed_detail(const Study& study, const std::vector<Triangle>& triangles, float spacing,
+                       Path& corners) {
   constexpr float tolerated = 34;  // levels
   for (const Triangle& triangle : triangles) {
     const Facet facet = facet_of(study, triangle);
     const float area = area_of(triangle);
-    if (area > spacing * spacing / 3 && facet.error > tolerated * tolerated * area) corners.push_back(facet.worst);
+    if (area > spacing * spacing / 3 && facet.error > tolerated * tolerated * area)
+      corners.push_back(facet.worst);
   }
 }
 

@@ -19,7 +19,8 @@ cv::Vec3f with_tone_scaled(const cv::Vec3f& colour, float factor) {
 
 cv::Mat3b with_hues_stressed(cv::Mat3b picture) {
   for_each_row(picture.rows, [&](int y) {
-    for (cv::Vec3b& pixel : std::span(picture[y], picture.cols)) pixel = bytes_of(with_tone_scaled(pixel, tone_weight));
+    for (cv::Vec3b& pixel : std::span(picture[y], picture.cols))
+      pixel = bytes_of(with_tone_scaled(pixel, tone_weight));
   });
   return picture;
 }
@@ -28,7 +29,8 @@ cv::Mat3b with_hues_stressed(cv::Mat3b picture) {
 Regions regions_by_palette(const cv::Mat3b& picture, const Palette& palette) {
   const Regions patches = without_slivers(segment_graph(picture, 0.5, 12, 12), picture, 1);
   std::vector<int> chosen;
-  for (const RegionMeans& patch : region_means(patches, picture)) chosen.push_back(entry_for(palette, patch.colour));
+  for (const RegionMeans& patch : region_means(patches, picture))
+    chosen.push_back(entry_for(palette, patch.colour));
   cv::Mat1i entries(picture.size());
   for_each_row(picture.rows, [&](int y) {
     for (int x = 0; x < picture.cols; ++x) entries(y, x) = chosen[patches.labels(y, x)];
@@ -50,7 +52,8 @@ void segment(Image source, Image destination, ToneLevels levels, Colour outline)
 
   std::vector<cv::Vec3f> colours;
   for (const RegionMeans& means : region_means(regions, calm))
-    colours.push_back(with_tone_scaled(palette[entry_for(palette, means.colour)], 1.08F / tone_weight));
+    colours.push_back(
+        with_tone_scaled(palette[entry_for(palette, means.colour)], 1.08F / tone_weight));
   std::vector<std::uint8_t> contrasts;
   for (const Boundary& border : outlines.borders)
     contrasts.push_back(cv::saturate_cast<std::uint8_t>(

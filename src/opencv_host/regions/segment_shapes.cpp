@@ -28,7 +28,8 @@ void fitpoly(Image source, Image destination, const Tracing& tracing, Fitting fi
   cv::Mat canvas = filled(traced.study.photo.size(), CV_8UC3, {});
   traced.draw_rings(canvas, [&](const Ring& ring, Marks& marks) {
     const RegionMeans& shape = traced.means_of(ring);
-    fill_ring(marks, ring.path, vivid(shape.colour, 1.25F) * (1.04F + 0.04F * chance_at(shape.centre, 1)));
+    fill_ring(marks, ring.path,
+              vivid(shape.colour, 1.25F) * (1.04F + 0.04F * chance_at(shape.centre, 1)));
     marks.outline(ring.path, padding, {});
   });
   if (!fitting.just_polys) cv::addWeighted(canvas, 0.6, traced.study.photo, 0.4, 0, canvas);
@@ -81,8 +82,8 @@ void cutpoly(Image source, Image destination, const Tracing& tracing, const Pape
     const float growth =
         1 + (zoom - 1) * std::min(1.0F, small_piece / std::sqrt(static_cast<float>(ring.area)));
     // A scrap lies closer to what is under it than a sheet does.
-const float drop = deepest * (0.35F + 0.65F * ramp(0, 2 * small_piece, std::sqrt(ring.area)));
-if (drop > 0) {
+    const float drop = deepest * (0.35F + 0.65F * ramp(0, 2 * small_piece, std::sqrt(ring.area)));
+    if (drop > 0) {
       const Path fallen = moved(ring.path, centre, growth, cv::Point2f(0.35F, 0.55F) * drop);
       marks.polygon(fallen, {shade, 0.3F});
       for (int i = 1; i <= shadow_rings; ++i)

@@ -22,7 +22,8 @@ cv::Vec3f glass_colour(const RegionMeans& pane) {
   const auto chance = [&](int seed) { return chance_at(pane.centre, seed); };
   const cv::Vec3f cast(chance(1), chance(2) / 2, chance(3));
   const float darkness = ramp(70, 0, luma_of(pane.colour));
-  cv::Vec3f glass = vivid(pane.colour, 1.4F) * (1.07F + 0.06F * chance(4)) + 9 * cast + darkness * cv::Vec3f(48, 28, 24);
+  cv::Vec3f glass = vivid(pane.colour, 1.4F) * (1.07F + 0.06F * chance(4)) + 9 * cast +
+                    darkness * cv::Vec3f(48, 28, 24);
   for (int c = 0; c < 3; ++c) glass[c] = std::max(glass[c], lead[c]);
   return glass;
 }
@@ -85,7 +86,8 @@ void stained_glass(Image source, Image destination, Cells cells) {
     const int smaller = std::min(means[border.region].area, means[border.neighbour].area);
     return width * (0.45F + 0.55F * ramp(0.01F, 0.035F, std::sqrt(smaller) / study.side()));
   };
-  for (const Boundary& border : outlines.borders) leading.line(border.path, width_of(border), {lead});
+  for (const Boundary& border : outlines.borders)
+    leading.line(border.path, width_of(border), {lead});
   if (cells.shading > 0) {
     for (const Boundary& border : outlines.borders)
       leading.line(border.path, width_of(border) / 4, {lead_shine, 0.5F});

@@ -60,7 +60,8 @@ Regions Study::segments(const Call& call, const Segmentation& settings, float al
   const double k = call.clamped("k", settings.k, 0, 1e8);
   const int min_size = cvRound(call.clamped("min_size", settings.min_size, 1, 1e8));
   const Regions regions = segment_graph(picture, sigma, k, min_size);
-  return without_slivers(alike > 0 ? merged_where_alike(regions, picture, alike) : regions, picture, 1);
+  return without_slivers(alike > 0 ? merged_where_alike(regions, picture, alike) : regions, picture,
+                         1);
 }
 
 }  // namespace quorle::host

@@ -37,7 +37,8 @@ class Study {
   // The study's pixel that is nearest to a point of it.
   cv::Point pixel_at(cv::Point2f point) const;
 
-  // The graph segmentation, without the slivers that it leaves along soft edges. Neighbours whose colours lie within `alike` levels become one.
+  // The graph segmentation, without the slivers that it leaves along soft edges. Neighbours whose
+  // colours lie within `alike` levels become one.
   Regions segments(const Call& call, const Segmentation& settings, float alike = 0) const;
 
   // Cells of about `pitch` grains, as `cut_into_cells` makes them, that also end wherever the

@@ -2,7 +2,8 @@
 
 namespace quorle::host {
 
-TracedSegments::TracedSegments(const Call& call, Image source, const Tracing& tracing, Curve curve, float alike)
+TracedSegments::TracedSegments(const Call& call, Image source, const Tracing& tracing, Curve curve,
+                               float alike)
     : study(call.read(source)) {
   const auto tolerance =
       static_cast<float>(call.clamped("the polygon distance", tracing.tolerance, 0.5, 100));

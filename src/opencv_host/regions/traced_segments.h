@@ -12,13 +12,16 @@ namespace quorle::host {
 // start.
 struct TracedSegments {
   // `alike` is as for `Study::segments`.
-TracedSegments(const Call& call, Image source, const Tracing& tracing, Curve curve, float alike = 0);
+  TracedSegments(const Call& call, Image source, const Tracing& tracing, Curve curve,
+                 float alike = 0);
 
   const RegionMeans& means_of(const Ring& ring) const { return means[ring.region]; }
 
   // From 0 to 1 as the colours on its two sides differ, enough to make it worth a full line.
   float boldness_of(const Boundary& border) const {
-    return ramp(8, 55, static_cast<float>(cv::norm(means[border.region].colour - means[border.neighbour].colour)));
+    return ramp(
+        8, 55,
+        static_cast<float>(cv::norm(means[border.region].colour - means[border.neighbour].colour)));
   }
 
   // Calls `plan(ring, marks)` for every ring and draws the marks, the largest ring's first.

@@ -57,8 +57,8 @@ void txt_liquify(Image source, Image destination, Image texture, const Tracing& 
   const Regions regions = without_slivers(pieces, study.picture, 2);
   const cv::Mat1f depths = gaussian(border_distances(regions), rounding / 4);
   // The depth on a border, where the texture has to fade out to hide the steps of the labels.
-const auto shore = static_cast<float>(0.5 + 0.14 * std::min(rounding, 6.0));
-const std::vector<Drop> drops = drops_of(study, regions, depths, sprite);
+  const auto shore = static_cast<float>(0.5 + 0.14 * std::min(rounding, 6.0));
+  const std::vector<Drop> drops = drops_of(study, regions, depths, sprite);
   const cv::Mat3f terrain = terrain_of(depths);
   const cv::Mat ground = gaussian(study.picture, 1.5);
   const cv::Vec3f mean = sprite.mean_colour();
