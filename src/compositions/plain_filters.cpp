@@ -106,8 +106,8 @@ void pixelate() {
          .brightness = number("brightness"),
          .grid = number("bevel_or_grid") > 0,
          .colour = colour(0),
-         .lighting = is("direction_enum", "TopBottom") ? host::Lighting::top_to_bottom
-                                                       : host::Lighting::left_to_right,
+         .lighting = is("direction_enum", "TopBottom") ? host::BevelLight::top_to_bottom
+                                                       : host::BevelLight::left_to_right,
          .patchwork = patchwork,
          .patch_tolerance = patchwork ? number("patchwork_thresh") : 0});
   });

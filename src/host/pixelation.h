@@ -9,7 +9,7 @@ namespace quorle::host {
 // colour that fits its pixels best, steepened so that the tiles stand apart like facets.
 void direction_difference(Image source, Image destination, double tiles);
 
-enum class Lighting { top_to_bottom = 0, left_to_right = 1 };
+enum class BevelLight { top_to_bottom = 0, left_to_right = 1 };
 
 struct Pixelation {
   double blocks;  // Along the longer side, 10 to 150.
@@ -19,7 +19,7 @@ struct Pixelation {
   double brightness;  // Of the light on bevels and faces, 0 to 100; below 0 it comes from opposite.
   bool grid;          // The borders are lines of `colour`, rather than bevels shaded with it.
   Colour colour;
-  Lighting lighting;
+  BevelLight lighting;
   bool patchwork;          // Neighbouring blocks that are alike merge into rectangular patches.
   double patch_tolerance;  // The most that their channels may differ, in levels: 5 to 60.
 };

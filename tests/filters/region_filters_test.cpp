@@ -47,7 +47,7 @@ TEST(RegionFilters, NoTileShowsThroughALaterOne) {
   const cv::Mat black = flat(320, 240, {});
   cv::Mat corner = black.clone();
   corner(cv::Rect(0, 0, 90, 60)) = cv::Scalar::all(255);
-  const Parameters tiled{{"split_grid_size", 2.0}};
+  const Parameters tiled{{"split_grid_size", 3.0}};
   const cv::Rect last(cv::Point(230, 180), cv::Point(320, 240));
   for (const char* effect : {"shapeism", "cartoonize", "fitpoly", "curvecont", "txtcont", "cutpoly",
                              "txt_draw", "mosaic2", "textured_stained_glass", "boxes"}) {
@@ -64,7 +64,7 @@ TEST(RegionFilters, GroundIsTheColourWhereItShouldBe) {
     return mean[2] - mean[0];
   };
   EXPECT_GT(redness("boxes", {}, 1), 200);
-  EXPECT_GT(redness("boxes", {}, 2), 200);
+  EXPECT_GT(redness("boxes", {}, 3), 200);
   EXPECT_LT(redness("boxes", {{"background", "Photo"}}, 2), 5);
   EXPECT_GT(redness("cont_circ2", {{"filled", 0.0}}, 1), 100);
   EXPECT_LT(redness("cont_circ2", {{"filled", 0.0}}, 2), 5) << "a tile's shapes lie on the photo";

@@ -125,7 +125,7 @@ Style style_for(const Call& call, const Pixelation& settings, cv::Size smallest_
       .light = static_cast<float>(call.clamped("brightness", settings.brightness, -100, 100) / 100),
       .colour = cv::Vec3d(call.scalar(settings.colour).val),
       .grid = settings.grid,
-      .lit_from_top = settings.lighting == Lighting::top_to_bottom};
+      .lit_from_top = settings.lighting == BevelLight::top_to_bottom};
 }
 
 }  // namespace
