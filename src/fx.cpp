@@ -37,8 +37,6 @@ const EffectTable& fx() {
       filters::reshaping_family(),
       filters::focus_family(),
       filters::glass_family(),
-      filters::glass_family(), filters::stamps_family(), filters::segment_shapes_family(), filters::flat_regions_family(),
-      filters::glass_family(),
       filters::stamps_family(),
       filters::segment_shapes_family(),
       filters::flat_regions_family(),
