@@ -50,7 +50,9 @@ std::vector<Star> find_highlights(const cv::Mat& photo) {
   std::ranges::stable_sort(stars, std::greater{}, &Star::strength);
   stars.resize(std::min(stars.size(), most_stars));
   const float strongest = stars.empty() ? 1 : stars.front().strength;
-  for (Star& star : stars) star.strength /= strongest;
+  // Fur or foliage has hundreds of equal peaks; fading them by rank keeps a few stars distinct.
+  float rank = 0;
+  for (Star& star : stars) star.strength /= strongest * (1 + rank++ / 25);
   return stars;
 }
 

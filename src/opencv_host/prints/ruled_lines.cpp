@@ -22,6 +22,7 @@ struct Layer {
   int tile;         // the side of a neighbourhood with a Hough transform of its own
   int shortest;     // the shortest run of edge that earns a line
   int widest_gap;   // the longest break within such a run
+  std::size_t most; // lines to a neighbourhood, so that a busy texture does not turn black
   float overshoot;  // past each end, in lengths of the run
   float weight;     // in widths of the pen
   float opacity;
@@ -31,12 +32,12 @@ struct Layer {
 constexpr Layer layers[] = {
     {.tile = 200,
      .shortest = 30,
-     .widest_gap = 7,
+     .widest_gap = 7, .most = 10,
      .overshoot = 3,
      .weight = 0.75F,
      .opacity = 0.4F},
-    {.tile = 115, .shortest = 14, .widest_gap = 3, .overshoot = 1, .weight = 0.9F, .opacity = 0.5F},
-    {.tile = 50, .shortest = 5, .widest_gap = 2, .overshoot = 0.25F, .weight = 1, .opacity = 0.8F},
+    {.tile = 115, .shortest = 14, .widest_gap = 3, .most = 16, .overshoot = 1, .weight = 0.9F, .opacity = 0.5F},
+    {.tile = 50, .shortest = 5, .widest_gap = 2, .most = 24, .overshoot = 0.25F, .weight = 1, .opacity = 0.8F},
 };
 
 std::vector<cv::Rect> tiles_of(cv::Size size, int side) {
@@ -52,6 +53,10 @@ std::vector<cv::Vec4i> straight_runs(const cv::Mat& edges, const Layer& layer) {
   std::vector<cv::Vec4i> runs;
   cv::HoughLinesP(edges, runs, 1, std::numbers::pi / 90, layer.shortest / 2 + 3, layer.shortest,
                   layer.widest_gap);
+  std::ranges::stable_sort(runs, std::greater{}, [](const cv::Vec4i& run) {
+    return std::hypot(run[2] - run[0], run[3] - run[1]);
+  });
+  runs.resize(std::min(runs.size(), layer.most));
   return runs;
 }
 
