@@ -75,7 +75,8 @@ QUORLE_VECTORISED void hatch_row(Pencil pencil, const uchar* tones, const uchar*
     const float tone = tones[x];
     const float dark = 1 - tone / 255;
     const float shade = pencil.pressure * dark * (0.25F + 0.55F * dark);
-    const float stroke = within_unit(0.5F + 2.4F * (grain + 0.9F * shade - 0.42F));
+    const float tooth = 0.07F * signed_noise(x, y, 2);
+    const float stroke = within_unit(0.5F + 2.4F * (grain + tooth + 0.9F * shade - 0.42F));
     const float hatching =
         within_unit(4 * shade) * stroke * (0.4F + 0.45F * within_unit(shade)) + 0.12F * shade;
     const float valley = (static_cast<float>(surround[x]) - tone - 1) / (14 + 0.1F * tone);
@@ -93,12 +94,12 @@ void sketch_bw(Image source, Image destination, double size, double amplitude) {
   const double scale = std::max(0.6, std::max(photo.cols, photo.rows) / 1200.0);
   const double breadth = scale * (0.7 + 0.3 * std::sqrt(size));
   const Pencil pencil{.length = static_cast<float>(scale * (6 + 3.5 * size)),
-                      .width = static_cast<float>(std::max(1.0, 1.2 * breadth)),
+                      .width = static_cast<float>(std::max(1.0, 0.8 * breadth)),
                       .pressure = static_cast<float>(
                           std::pow(call.clamped("the amplitude", amplitude, 0, 1e4) / 10, 0.3))};
 
-  const cv::Mat tones = gaussian(photo, 0.7 * breadth);
-  const cv::Mat surround = gaussian(photo, 2.2 * breadth);
+  const cv::Mat tones = gaussian(photo, 0.5 * breadth);
+  const cv::Mat surround = gaussian(photo, 1.8 * breadth);
   const std::array<cv::Mat, 2> field = stroke_field(photo, size);
   const Inks graphite{cv::Scalar::all(12), cv::Scalar::all(255)};
   call.write(destination, printed(photo.size(), graphite, [&](int y, float* cover) {
