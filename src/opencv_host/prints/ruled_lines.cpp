@@ -19,12 +19,12 @@ constexpr double analysis_length = 800;
 
 // One going-over of the drawing.
 struct Layer {
-  int tile;         // the side of a neighbourhood with a Hough transform of its own
-  int shortest;     // the shortest run of edge that earns a line
-  int widest_gap;   // the longest break within such a run
-  std::size_t most; // lines to a neighbourhood, so that a busy texture does not turn black
-  float overshoot;  // past each end, in lengths of the run
-  float weight;     // in widths of the pen
+  int tile;          // the side of a neighbourhood with a Hough transform of its own
+  int shortest;      // the shortest run of edge that earns a line
+  int widest_gap;    // the longest break within such a run
+  std::size_t most;  // lines to a neighbourhood, so that a busy texture does not turn black
+  float overshoot;   // past each end, in lengths of the run
+  float weight;      // in widths of the pen
   float opacity;
 };
 
@@ -32,12 +32,25 @@ struct Layer {
 constexpr Layer layers[] = {
     {.tile = 200,
      .shortest = 30,
-     .widest_gap = 7, .most = 10,
+     .widest_gap = 7,
+     .most = 10,
      .overshoot = 3,
      .weight = 0.75F,
      .opacity = 0.4F},
-    {.tile = 115, .shortest = 14, .widest_gap = 3, .most = 16, .overshoot = 1, .weight = 0.9F, .opacity = 0.5F},
-    {.tile = 50, .shortest = 5, .widest_gap = 2, .most = 24, .overshoot = 0.25F, .weight = 1, .opacity = 0.8F},
+    {.tile = 115,
+     .shortest = 14,
+     .widest_gap = 3,
+     .most = 16,
+     .overshoot = 1,
+     .weight = 0.9F,
+     .opacity = 0.5F},
+    {.tile = 50,
+     .shortest = 5,
+     .widest_gap = 2,
+     .most = 24,
+     .overshoot = 0.25F,
+     .weight = 1,
+     .opacity = 0.8F},
 };
 
 std::vector<cv::Rect> tiles_of(cv::Size size, int side) {
