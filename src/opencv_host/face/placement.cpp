@@ -16,7 +16,7 @@ namespace {
 constexpr double least_extent = 0.25;
 
 // The pixels of the target that the sticker may touch.
-cv::Rect footprint(const Call& call, const Placement& placement, cv::Size target) {
+cv::Rect footprint(const Call& call, const StickerPlacement& placement, cv::Size target) {
   const cv::Rect2d& box = placement.box;
   cv::Point2d low(target.width, target.height);
   cv::Point2d high(0, 0);
@@ -64,7 +64,7 @@ double within(const std::vector<cv::Point2f>& opening, cv::Point2d pixel) {
 }
 
 // The sticker as it lies on `area` of the target, with straight alpha.
-cv::Mat laid_out(const cv::Mat& sticker, const Placement& placement, cv::Rect area) {
+cv::Mat laid_out(const cv::Mat& sticker, const StickerPlacement& placement, cv::Rect area) {
   const cv::Rect2d& box = placement.box;
   const Stretch across{box.x, placement.centre.x, box.br().x, sticker.cols};
   const Stretch down{box.y, placement.centre.y, box.br().y, sticker.rows};
@@ -106,7 +106,7 @@ FaceAxes::FaceAxes(double degrees) {
   right_ = {std::cos(angle), std::sin(angle)};
 }
 
-void draw_sticker(const Call& call, Image target, Image sticker, const Placement& placement) {
+void draw_sticker(const Call& call, Image target, Image sticker, const StickerPlacement& placement) {
   const cv::Mat pixels = call.read(sticker);
   const cv::Rect area = footprint(call, placement, call.read(target).size());
   if (area.empty() || std::min(placement.box.width, placement.box.height) < least_extent) return;

@@ -22,7 +22,7 @@ class FaceAxes {
   cv::Point2d right_;
 };
 
-struct Placement {
+struct StickerPlacement {
   FaceAxes axes;
   // Along those axes: where the sticker's edges go, and where its centre goes. Each quarter of the
   // sticker is stretched on its own.
@@ -35,6 +35,6 @@ struct Placement {
   double cut = 0;
 };
 
-void draw_sticker(const Call& call, Image target, Image sticker, const Placement& placement);
+void draw_sticker(const Call& call, Image target, Image sticker, const StickerPlacement& placement);
 
 }  // namespace quorle::host

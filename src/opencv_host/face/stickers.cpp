@@ -101,7 +101,7 @@ class Region {
 
   Call call_;
   RegionFit fit_;
-  Placement placement_;
+  StickerPlacement placement_;
   Points points_;
 };
 
