@@ -106,7 +106,8 @@ FaceAxes::FaceAxes(double degrees) {
   right_ = {std::cos(angle), std::sin(angle)};
 }
 
-void draw_sticker(const Call& call, Image target, Image sticker, const StickerPlacement& placement) {
+void draw_sticker(const Call& call, Image target, Image sticker,
+                  const StickerPlacement& placement) {
   const cv::Mat pixels = call.read(sticker);
   const cv::Rect area = footprint(call, placement, call.read(target).size());
   if (area.empty() || std::min(placement.box.width, placement.box.height) < least_extent) return;
