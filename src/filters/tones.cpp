@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filters/coarse_prints.h"
 #include "filters/families.h"
 #include "host/colour_filters.h"
 #include "runtime/recipe.h"
@@ -20,24 +21,7 @@ void quantize() {
   });
 }
 
-void old8bits() {
-  filter_photo([](Image photo, Image result) {
-    const Size size = host::size_of(photo);
-    const Size small = size / positive("size");
-    if (small.shorter() <= 2) reject("size", "must be below half of the photo's shorter side");
-    host::resize_interp(photo, result, small, host::Interpolation::nearest);
-
-    const Image regions = host::clone_image(result);
-    host::convert_rgb_to_bw(regions, regions);
-    host::threshold(regions, regions, host::Threshold::binary, number("thresh"));
-    host::convert_bw_to_rgb(regions, regions);
-    host::replace_colors_by_means(regions, result, result);
-    host::blend(regions, result, result, blend_mode("mode"));
-
-    host::trim(result, result, {1, 1, small.width - 2, small.height - 2});
-    host::resize_interp(result, result, size, host::Interpolation::nearest);
-  });
-}
+void old8bits() { filter_photo(pixel_art); }
 
 void whitebalance() {
   filter_photo([](Image photo, Image result) {
