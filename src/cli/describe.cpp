@@ -68,6 +68,7 @@ void show_entry(const Entry& entry, std::ostream& out) {
   show_parameters(samples, trial, out);
   show_assets(samples, trial, out);
   if (entry.template_sizes != nullptr) show_template_sizes(*entry.template_sizes, out);
+  if (!samples.note.empty()) out << '\n' << samples.note;
 }
 
 }  // namespace quorle::cli

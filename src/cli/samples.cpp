@@ -42,6 +42,8 @@ void read_table(const toml::table& file, std::string_view name, Samples& samples
       for (const auto& [asset, painter] : *assets) {
         samples.painters[std::string(asset.str())] = painter.value_or(std::string());
       }
+    } else if (key == "note") {
+      samples.note = node.value_or(std::string());
     } else if (key != "like") {
       samples.parameters.insert_or_assign(std::string(key.str()), value_of(node));
     }

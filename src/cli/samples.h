@@ -3,9 +3,10 @@
 // They are built in from samples/<family>.toml, which has a table for each entry:
 //
 //   [linen]
-//   like = "wash"                # start from another table of this file, which need not be an
-//   entry's bilateral_intensity = 2      # a parameter: a number or a text assets = { txt =
-//   "canvas" }  # the painter of each asset; a name may end in * to stand for many
+//   like = "wash"                # start from another table of this file, an entry's or not
+//   bilateral_intensity = 2      # a parameter: a number or a text
+//   assets = { txt = "canvas" }  # the painter of each asset; a name ending in * stands for many
+//   note = "..."                 # what `quorle show` cannot find out by running the entry
 //
 // The text "$landmarks" stands for the face landmarks of the drawn sample picture, and
 // "$landmark_pixels" for the same in pixels.
@@ -22,6 +23,7 @@ namespace quorle::cli {
 struct Samples {
   Parameters parameters;
   std::map<std::string, std::string> painters;
+  std::string note;
 
   // The name of the painter that stands in for the asset; empty when there is none.
   std::string painter_of(const std::string& asset) const;

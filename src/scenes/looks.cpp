@@ -32,6 +32,11 @@ void adjust_tone(Image photo) {
   host::brightness_contrast(photo, number("contrast"), number("brightness"));
 }
 
+void tint_unless_any_channel_is(double off_level, Image canvas, BlendMode mode) {
+  if (equals("b0", off_level) || equals("g0", off_level) || equals("r0", off_level)) return;
+  colour_layer(canvas, colour(0), mode);
+}
+
 Image draw_border_band(const Layer& layer) {
   const Image outside = layer.alpha.value();
   invert(outside);

@@ -24,10 +24,7 @@ void tattoo(const Scene& scene, double centre_y) {
   const double side = scene.pick<double>({900, 480, 328, 164});
   fit_subject(subject, {side, side});
   const Layer layer = paste(scene, subject, centred_on({scene.centre().x, centre_y}));
-  // One channel at 255 is enough to switch the tint off.
-  if (const Colour tint = colour(0); tint.blue != 255 && tint.green != 255 && tint.red != 255) {
-    colour_layer(layer.canvas, tint, BlendMode::addition);
-  }
+  tint_unless_any_channel_is(255, layer.canvas, BlendMode::addition);
   scene.finish(layer, BlendMode::multiply);
   scene.store(layer.canvas);
 }

@@ -110,10 +110,7 @@ void t_shirt() {
   fit_subject(subject, scene.scaled_square(1675));
   const Point foot = scene.pick<Point>({{1173, 1650}, {625, 880}, {428, 602}, {214, 300}});
   const Layer layer = paste(scene, subject, standing_on(foot));
-  // One channel at 0 is enough to switch the tint off.
-  if (const Colour tint = colour(0); tint.blue != 0 && tint.green != 0 && tint.red != 0) {
-    colour_layer(layer.canvas, tint, BlendMode::softlight);
-  }
+  tint_unless_any_channel_is(0, layer.canvas, BlendMode::softlight);
   scene.finish(layer, BlendMode::screen);
   scene.store(layer.canvas);
 }

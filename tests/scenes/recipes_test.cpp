@@ -144,6 +144,7 @@ TEST(Scenes, OneChannelCanSwitchATintOff) {
   EXPECT_FALSE(alike(tinted("tattoo_2", 254, 60), tinted("tattoo_2", 0, 0)));
   EXPECT_TRUE(alike(tinted("t_shirt", 0, 200), tinted("t_shirt", 0, 0)));
   EXPECT_FALSE(alike(tinted("t_shirt", 1, 200), tinted("t_shirt", 0, 0)));
+  EXPECT_NO_THROW(on_plain_template("t_shirt", photo(), {{"b0", 0.0}, {"r0", "never read"}}));
 }
 
 TEST(Scenes, TheBorderBandLiesBetweenSubjectAndTemplate) {

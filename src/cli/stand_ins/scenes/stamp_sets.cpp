@@ -47,9 +47,10 @@ void coin(const Artboard& art) {
   }
   art.fill(bead_shadows, 0x70521a);
   art.fill(beads, 0xfdeaa8);
-  art.fill(disc(middle, 700), fade(0xfbe6a4, 0xe0be6a));
+  art.fill(disc(middle, 700), fade(0xffeaa0, 0xf0cc74));
   ridge(art, 700, 14, 0xfff4c4, 0x70521a);
-  art.mask().fill(disc(middle, 682), jet, {.softness = 3});
+  // Half closed, in the colour of the metal: the photo's blacks come out as bronze.
+  art.mask().fill(disc(middle, 682), 0x8c6c24, {.softness = 3});
 }
 
 void newspaper(const Artboard& art) {

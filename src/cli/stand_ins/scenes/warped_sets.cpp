@@ -1,4 +1,5 @@
 // Water, an arcade machine, a blackboard, television sets and jigsaw pieces.
+#include <cstdlib>
 #include <utility>
 
 #include "cli/stand_ins/scenes/sets.h"
@@ -66,23 +67,28 @@ void tvs_stack(const Artboard& art) {
 }
 
 void cross_puzzle(const Artboard& art) {
-  constexpr Rect middle{0.36, 0.36, 0.28, 0.28};
+  constexpr Rect left_of_middle{0.23, 0.41, 0.18, 0.18};
   planks(art, 0x28404c, 0x3c6070);
+  // Five pieces by five, less the corners: arms broad enough to hold a face.
   Figure cross;
-  for (const auto& [column, row] : {std::pair{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}}) {
-    cross.add(mapped(jigsaw_piece(middle, column, row), unit_square, quads::cross_puzzle));
-    shadow(art, cross.outlines.back());
+  for (int row = -2; row <= 2; ++row) {
+    for (int column = -2; column <= 2; ++column) {
+      if (std::abs(row * column) == 4) continue;
+      const Outline piece = jigsaw_piece(left_of_middle, column + 1, row);
+      cross.add(mapped(piece, unit_square, quads::cross_puzzle));
+    }
   }
+  for (const Outline& piece : cross.outlines) shadow(art, piece);
   art.fill(cross, snow);
   art.rim(cross, 5, 0x706860);
   art.open(cross);
 }
 
 void two_pieces(const Artboard& art) {
-  // The picture is half as wide again as it is high; each piece has one side of it.
+  // The picture is half as wide again as it is high; the larger piece has its middle.
   constexpr Rect picture{0, 0, 1.5, 1};
-  const Outline pieces[] = {jigsaw_piece({0.22, 0.1, 0.62, 0.8}),
-                            jigsaw_piece({0.02, 0.18, 0.7, 0.64}, 1, 0)};
+  const Outline pieces[] = {jigsaw_piece({-0.58, 0.19, 0.76, 0.62}, 1, 0),
+                            jigsaw_piece({0.94, 0.16, 0.4, 0.62})};
   planks(art, 0x28404c, 0x3c6070);
   for (const int index : {0, 1}) {
     jigsaw_panel(art, mapped(pieces[index], picture, quads::two_pieces[index]), index + 1);
