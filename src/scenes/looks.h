@@ -17,8 +17,8 @@ void wash_photo(Image photo);
 // `contrast` as a factor and `brightness` as an offset.
 void adjust_tone(Image photo);
 
-// Lays colour triple 0 over the canvas in `mode`. One channel at `off_level` is enough to switch that
-// off, and the others are then not read.
+// Lays colour triple 0 over the canvas in `mode`. One channel at `off_level` is enough to switch
+// that off, and the others are then not read.
 void tint_unless_any_channel_is(double off_level, Image canvas, BlendMode mode);
 
 // Draws a band of colour triple 0, `border_size` wide, around the layer's subject, with black

@@ -60,7 +60,8 @@ TEST_F(Command, ListsAndShows) {
   EXPECT_EQ(quorle("show mosaic3"), 0);
   for (const char* text : {"tileSize = ", "split_grid_size", "userPhotoSrc"})
     EXPECT_NE(out.str().find(text), std::string::npos) << text;
-  for (const auto& [scene, size] : {std::pair{"card", "1050 x 700"}, {"sunglasses_2", "957 x 700"}}) {
+  for (const auto& [scene, size] :
+       {std::pair{"card", "1050 x 700"}, {"sunglasses_2", "957 x 700"}}) {
     EXPECT_EQ(quorle(std::string("show ") + scene), 0);
     EXPECT_NE(out.str().find(size), std::string::npos) << scene;
   }
