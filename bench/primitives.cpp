@@ -5,6 +5,7 @@
 #include <opencv2/photo.hpp>
 
 #include "host/denoise.h"
+#include "host/morphology.h"
 #include "host/sharpen.h"
 #include "host/upscale.h"
 #include "opencv_host/analysis/graph_segmentation.h"
@@ -96,6 +97,25 @@ void add_smoothing(const Registrar& suite) {
   });
 }
 
+void add_resizes(const Registrar& suite, const cv::Mat& picture) {
+  for (const int depth : {CV_8U, CV_32F}) {
+    for (const double factor : {0.2, 0.5, 0.8, 1.3, 2.0}) {
+      const Size size{picture.cols * factor, picture.rows * factor};
+      suite.primitive(concat("resize ", factor, depth == CV_8U ? "" : " float"), unit,
+          [=](Operands o) { host::resize(o.source, o.destination, size); }, depth);
+    }
+  }
+}
+
+void add_rank_filters(const Registrar& suite) {
+  for (const double size : {2, 40}) {
+    suite.primitive(concat("erosion round ", size), unit, [=](Operands o) {
+      host::erosion(o.source, o.destination, host::Element::circle, size);
+    });
+  }
+  suite.primitive("median 3", unit, [](Operands o) { host::median(o.source, o.destination, 3); });
+}
+
 }  // namespace
 
 void add_primitives(const cv::Mat& picture) {
@@ -106,6 +126,8 @@ void add_primitives(const cv::Mat& picture) {
   add_smoothing(suite);
   suite.primitive("graph segmentation", unit,
                   [=](Operands) { host::segment_graph(picture, 0.8, 300, 50); });
+  add_resizes(suite, picture);
+  add_rank_filters(suite);
 }
 
 }  // namespace quorle::bench

@@ -1,10 +1,12 @@
 // Arithmetic that treats all samples alike, and the measures of an image.
 #include "host/arithmetic.h"
 
+#include <bit>
 #include <cmath>
 
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/core/measures.h"
 #include "opencv_host/core/parallel.h"
 
 namespace quorle::host {
@@ -19,13 +21,16 @@ QUORLE_VECTORISED void map_floats(const float* in, float* out, std::size_t sampl
   for (std::size_t i = 0; i < samples; ++i) out[i] = operation(in[i], value);
 }
 
+// Halves go to the even level, as in OpenCV's arithmetic: a float as large as the shift has no
+// fraction.
 template <typename Operation>
-cv::Mat byte_table(float value, Operation operation) {
-  cv::Mat_<uchar> table(1, 256);
-  for (int level = 0; level < 256; ++level) {
-    table(level) = cv::saturate_cast<uchar>(operation(static_cast<float>(level), value));
+QUORLE_VECTORISED void map_bytes(const uchar* in, uchar* out, std::size_t samples, float value,
+                                 Operation operation) {
+  constexpr float shift = 1 << 23;
+  for (std::size_t i = 0; i < samples; ++i) {
+    const float level = std::min(std::max(operation(in[i], value), 0.0F), 255.0F);
+    out[i] = static_cast<uchar>(std::bit_cast<std::uint32_t>(level + shift));
   }
-  return table;
 }
 
 // Writes operation(sample, value) for every sample.
@@ -34,16 +39,14 @@ void map_samples(const Call& call, Image source, Image destination, double value
                  Operation operation) {
   const auto operand =
       static_cast<float>(call.clamped("the number", value, -largest_operand, largest_operand));
-  const cv::Mat pixels = call.read(source);
-  const cv::Mat table = byte_table(operand, operation);
-  call.write(destination, map_strips(pixels, pixels.type(), [&](const cv::Mat& in, cv::Mat& out) {
-               if (in.depth() == CV_8U) {
-                 cv::LUT(in, table, out);
-               } else {
-                 map_floats(in.ptr<float>(), out.ptr<float>(), in.total() * in.channels(), operand,
-                            operation);
-               }
-             }));
+  call.write_mapped(destination, call.read(source), [&](const cv::Mat& in, cv::Mat& out) {
+    const std::size_t samples = in.total() * in.channels();
+    if (in.depth() == CV_8U) {
+      map_bytes(in.data, out.data, samples, operand, operation);
+    } else {
+      map_floats(in.ptr<float>(), out.ptr<float>(), samples, operand, operation);
+    }
+  });
 }
 
 // Writes operation(a, b, out) for strips of the two images in one form.
@@ -53,7 +56,7 @@ void combine(const Call& call, Image a, Image b, Image destination, Operation op
   const cv::Mat first = with_channels(call.read(a), channels);
   const cv::Mat second = with_depth(with_channels(call.read(b), channels), first.depth());
   call.check_same_size(first, second);
-  const cv::Mat result(first.size(), first.type());
+  const cv::Mat result = call.room_in(destination, first.size(), first.type(), {&first, &second});
   for_each_strip(result.rows, [&](cv::Range rows) {
     operation(first.rowRange(rows), second.rowRange(rows), result.rowRange(rows));
   });
@@ -72,7 +75,7 @@ QUORLE_VECTORISED void colour_lengths(const Sample* in, float* out, std::size_t 
 
 double channel_mean(const Call& call, Image image, int channel) {
   const cv::Mat pixels = call.read(image);
-  return cv::mean(pixels)[pixels.channels() == 1 ? 0 : channel];
+  return mean_of(pixels)[pixels.channels() == 1 ? 0 : channel];
 }
 
 }  // namespace
@@ -112,9 +115,9 @@ void subtract(Image a, Image b, Image destination) {
 
 void setTo(Image image, double value) {
   const Call call("setTo");
-  const cv::Mat pixels = call.read(image);
+  cv::Mat& pixels = call.stored(image).pixels;
   const double level = call.clamped("the number", value, -largest_operand, largest_operand);
-  call.write(image, filled(pixels.size(), pixels.type(), cv::Scalar::all(level)));
+  pixels = cv::Mat(1, pixels.cols, pixels.type(), cv::Scalar::all(level));
 }
 
 void euclidean_norm(Image source, Image destination) {
@@ -129,11 +132,7 @@ void euclidean_norm(Image source, Image destination) {
              }));
 }
 
-double gmax(Image image) {
-  double largest = 0;
-  cv::minMaxLoc(Call("gmax").read(image).reshape(1), nullptr, &largest);
-  return largest;
-}
+double gmax(Image image) { return extremes_of(Call("gmax").read(image)).highest; }
 
 double meanb(Image image) { return channel_mean(Call("meanb"), image, 0); }
 double meang(Image image) { return channel_mean(Call("meang"), image, 1); }

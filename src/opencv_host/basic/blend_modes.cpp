@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#include <opencv2/core/hal/hal.hpp>
 
 #include "host/blend.h"
 #include "opencv_host/core/bytes.h"
@@ -54,34 +57,54 @@ QUORLE_VECTORISED void per_sample(const Byte* top, const Byte* base, Byte* out,
   for (std::size_t i = 0; i < samples; ++i) out[i] = mode(top[i], base[i]);
 }
 
-QUORLE_INLINE float highest(const Byte* pixel) {
-  return lighten(lighten(pixel[0], pixel[1]), pixel[2]);
-}
-QUORLE_INLINE float lowest(const Byte* pixel) {
-  return darken(darken(pixel[0], pixel[1]), pixel[2]);
-}
+// A stretch of colour pixels taken apart, for the modes that look at whole pixels: interleaved
+// bytes do not vectorise.
+struct Planes {
+  static constexpr int length = 1024;
+
+  Planes(const Byte* pixels, int count) { cv::hal::split8u(pixels, starts().data(), count, 3); }
+  void store(Byte* pixels, int count) {
+    cv::hal::merge8u(const_cast<const Byte**>(starts().data()), pixels, count, 3);
+  }
+  std::array<Byte*, 3> starts() { return {channels[0], channels[1], channels[2]}; }
+
+  QUORLE_INLINE float highest(int i) const {
+    return lighten(lighten(channels[0][i], channels[1][i]), channels[2][i]);
+  }
+  QUORLE_INLINE float lowest(int i) const {
+    return darken(darken(channels[0][i], channels[1][i]), channels[2][i]);
+  }
+
+  alignas(64) Byte channels[3][length];
+};
 
 // Scaling all channels alike keeps hue and saturation; the offset turns a black base grey.
-QUORLE_VECTORISED void value(const Byte* top, const Byte* base, Byte* __restrict out,
-                             std::size_t samples) {
+QUORLE_INLINE void value(const Planes& top, Planes& base, int i) {
   constexpr float offset = 1e-6F;
-  for (std::size_t i = 0; i < samples; i += 3) {
-    const float gain = highest(top + i) / (highest(base + i) + offset);
-    for (std::size_t c = i; c < i + 3; ++c)
-      out[c] = to_byte((static_cast<float>(base[c]) + offset) * gain);
-  }
+  const float gain = top.highest(i) / (base.highest(i) + offset);
+  for (auto& channel : base.channels)
+    channel[i] = to_byte((static_cast<float>(channel[i]) + offset) * gain);
 }
 
 // In HSL a channel stands off the lightness in proportion to the room between the lightness and the
 // nearer of black and white.
-QUORLE_VECTORISED void color(const Byte* top, const Byte* base, Byte* __restrict out,
-                             std::size_t samples) {
-  for (std::size_t i = 0; i < samples; i += 3) {
-    const float from = (highest(top + i) + lowest(top + i)) / 2;
-    const float to = (highest(base + i) + lowest(base + i)) / 2;
-    const float gain = (127.5F - std::abs(to - 127.5F)) / (127.501F - std::abs(from - 127.5F));
-    for (std::size_t c = i; c < i + 3; ++c)
-      out[c] = to_byte(to + (static_cast<float>(top[c]) - from) * gain);
+QUORLE_INLINE void color(const Planes& top, Planes& base, int i) {
+  const float from = (top.highest(i) + top.lowest(i)) / 2;
+  const float to = (base.highest(i) + base.lowest(i)) / 2;
+  const float gain = (127.5F - std::abs(to - 127.5F)) / (127.501F - std::abs(from - 127.5F));
+  for (int c = 0; c < 3; ++c)
+    base.channels[c][i] = to_byte(to + (static_cast<float>(top.channels[c][i]) - from) * gain);
+}
+
+template <void (*mode)(const Planes&, Planes&, int)>
+QUORLE_VECTORISED void per_pixel(const Byte* top, const Byte* base, Byte* out,
+                                 std::size_t samples) {
+  for (std::size_t done = 0; done < samples; done += 3 * Planes::length) {
+    const int count = std::min(static_cast<int>((samples - done) / 3), Planes::length);
+    const Planes upper(top + done, count);
+    Planes lower(base + done, count);
+    for (int i = 0; i < count; ++i) mode(upper, lower, i);
+    lower.store(out + done, count);
   }
 }
 
@@ -99,33 +122,49 @@ Kernel kernel_for(const Call& call, BlendMode mode) {
     case BlendMode::burn: return per_sample<burn>;
     case BlendMode::softlight: return per_sample<softlight>;
     case BlendMode::dodge: return per_sample<dodge>;
-    case BlendMode::value: return value;
-    case BlendMode::color: return color;
+    case BlendMode::value: return per_pixel<value>;
+    case BlendMode::color: return per_pixel<color>;
   }
   call.fail("unknown blend mode ", static_cast<int>(mode));
 }
+
+// The rows of an operand as the kernels want them.
+class Strip {
+ public:
+  Strip(const StoredImage& image, cv::Range rows, int channels)
+      : pixels_(with_channels(
+            as_bytes(image.one_row_for_all() ? image.pixels : image.pixels.rowRange(rows)),
+            channels)) {}
+
+  const Byte* row(int index) const { return pixels_.ptr(std::min(index, pixels_.rows - 1)); }
+
+ private:
+  cv::Mat pixels_;
+};
 
 }  // namespace
 
 void blend(Image top, Image base, Image destination, BlendMode mode) {
   const Call call("blend");
   const Kernel kernel = kernel_for(call, mode);
-  const cv::Mat top_pixels = call.read(top);
-  const cv::Mat base_pixels = call.read(base);
-  call.check_same_size(top_pixels, base_pixels);
+  const StoredImage upper = call.stored(top);
+  const StoredImage lower = call.stored(base);
+  call.check_same_size(upper.size(), lower.size());
 
-  const bool grey = top_pixels.channels() == 1 && base_pixels.channels() == 1;
+  const bool grey = upper.pixels.channels() == 1 && lower.pixels.channels() == 1;
   const int channels = grey && mode != BlendMode::value && mode != BlendMode::color ? 1 : 3;
-  const cv::Mat upper = with_channels(as_bytes(top_pixels), channels);
-  const cv::Mat lower = with_channels(as_bytes(base_pixels), channels);
-  cv::Mat result(upper.size(), upper.type());
+  cv::Mat result =
+      call.room_in(destination, upper.size(), CV_8UC(channels), {&upper.pixels, &lower.pixels});
   for_each_strip(result.rows, [&](cv::Range rows) {
-    kernel(upper.ptr(rows.start), lower.ptr(rows.start), result.ptr(rows.start),
-           result.step * rows.size());
+    const Strip top_rows(upper, rows, channels);
+    const Strip base_rows(lower, rows, channels);
+    for (int i = 0; i < rows.size(); ++i)
+      kernel(top_rows.row(i), base_rows.row(i), result.ptr(rows.start + i), result.step);
   });
   if (grey) result = with_channels(result, 1);
-  call.write(destination,
-             with_alpha_of(result, top_pixels.channels() == 4 ? top_pixels : base_pixels));
+  if (upper.pixels.channels() == 4 || lower.pixels.channels() == 4)
+    result = with_alpha_of(result, call.read(upper.pixels.channels() == 4 ? top : base));
+  call.write(destination, result);
 }
 
 }  // namespace quorle::host

@@ -20,15 +20,6 @@ QUORLE_VECTORISED void add_weighted(const uchar* tile, const uchar* weight, ucha
   }
 }
 
-template <typename Sample>
-QUORLE_INLINE Sample to_sample(float level) {
-  if constexpr (std::is_same_v<Sample, uchar>) {
-    return to_byte(level);
-  } else {
-    return level;
-  }
-}
-
 // Porter and Duff's "over" on straight alpha. Three channels count as opaque.
 template <typename Top, typename Base, int channels>
 QUORLE_VECTORISED void lay_row(const Top* __restrict top, Base* __restrict base, int width) {
@@ -83,7 +74,8 @@ void blend_mask(Image a, Image b, Image mask, Image destination) {
 
   const int channels =
       std::max({first.channels(), second.channels(), weights.channels()}) == 1 ? 1 : 3;
-  cv::Mat result(first.size(), CV_8UC(channels));
+  cv::Mat result =
+      call.room_in(destination, first.size(), CV_8UC(channels), {&first, &second, &weights});
   // Converting strip by strip keeps a widened mask in the cache.
   for_each_strip(result.rows, [&](cv::Range rows) {
     const auto strip = [&](const cv::Mat& pixels) {

@@ -22,12 +22,7 @@ void change_samples(cv::Mat& pixels, int channel, const Change& change) {
   for_each_row(pixels.rows, [&](int y) {
     Sample* sample = pixels.ptr<Sample>(y) + channel;
     for (int x = 0, width = pixels.cols; x < width; ++x, sample += stride) {
-      const float changed = change(static_cast<float>(*sample), x, y);
-      if constexpr (std::is_same_v<Sample, uchar>) {
-        *sample = to_byte(changed);
-      } else {
-        *sample = changed;
-      }
+      *sample = to_sample<Sample>(change(static_cast<float>(*sample), x, y));
     }
   });
 }

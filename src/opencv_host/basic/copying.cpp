@@ -1,6 +1,7 @@
 // Primitives that move pixels without changing them. Each says, for every column and row that it
 // fills, which column and row of the source goes there; one gather does the moving.
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "host/geometry.h"
@@ -11,12 +12,36 @@
 namespace quorle::host {
 namespace {
 
-// Neighbouring destination columns whose source columns are neighbours too.
+// Neighbouring destination columns whose source columns are `stride` apart: 1 for a copy, -1 for a
+// mirror image and 0 for a repeated edge.
 struct ColumnRun {
   int to;
   int from;
-  int length;
+  int length = 1;
+  int stride = 1;
+
+  // Takes in the next destination column, if its source continues the run.
+  bool extend(int next_from) {
+    if (length == 1 && std::abs(next_from - from) <= 1) stride = next_from - from;
+    if (next_from != from + length * stride) return false;
+    ++length;
+    return true;
+  }
 };
+
+// A `known_bytes` other than 0 is the size of a pixel, which turns a call of memcpy into a move.
+template <int known_bytes>
+void copy_runs(const std::vector<ColumnRun>& runs, const uchar* in, uchar* out, int pixel_bytes) {
+  const int pixel = known_bytes > 0 ? known_bytes : pixel_bytes;
+  for (const auto [to, from, length, stride] : runs) {
+    if (stride == 1) {
+      std::memcpy(out + to * pixel, in + from * pixel, length * pixel);
+    } else {
+      for (int i = 0; i < length; ++i)
+        std::memcpy(out + (to + i) * pixel, in + (from + i * stride) * pixel, pixel);
+    }
+  }
+}
 
 // Fills `area` of `destination`, as far as that exists, with source(row_of(y), column_of(x)); x and
 // y count from the area's corner. Both have one type.
@@ -27,19 +52,15 @@ void gather(const cv::Mat& source, cv::Mat& destination, cv::Rect area, ColumnOf
   std::vector<ColumnRun> runs;
   for (int x = visible.x; x < visible.br().x; ++x) {
     const int from = column_of(x - area.x);
-    if (!runs.empty() && runs.back().from + runs.back().length == from) {
-      ++runs.back().length;
-    } else {
-      runs.push_back({.to = x, .from = from, .length = 1});
-    }
+    if (runs.empty() || !runs.back().extend(from)) runs.push_back({.to = x, .from = from});
   }
-  const std::size_t pixel = source.elemSize();
+  const int pixel = static_cast<int>(source.elemSize());
+  const auto copy = pixel == 1   ? copy_runs<1>
+                    : pixel == 3 ? copy_runs<3>
+                    : pixel == 4 ? copy_runs<4>
+                                 : copy_runs<0>;
   for_each_row(visible.height, [&](int row) {
-    const uchar* in = source.ptr(row_of(visible.y + row - area.y));
-    uchar* out = destination.ptr(visible.y + row);
-    for (const ColumnRun& run : runs) {
-      std::memcpy(out + run.to * pixel, in + run.from * pixel, run.length * pixel);
-    }
+    copy(runs, source.ptr(row_of(visible.y + row - area.y)), destination.ptr(visible.y + row), pixel);
   });
 }
 
@@ -55,11 +76,20 @@ auto folding(int first, int length, Border border) {
   return [=](int offset) { return fold(first + offset, length, border); };
 }
 
-// The destination, ready to be drawn on, and the source in its form.
-std::pair<cv::Mat, cv::Mat&> drawing_pair(const Call& call, Image source, Image destination) {
-  const cv::Mat pixels = call.read(source);
+// The destination, ready to be drawn on, and `part` of the source in its form.
+std::pair<cv::Mat, cv::Mat&> drawing_pair(const Call& call, Image source, cv::Rect part,
+                                          Image destination) {
+  cv::Mat pixels = call.read(source)(part);
+  // Holding on to the destination's pixels would have them all copied.
+  if (source == destination) pixels = copy_of(pixels);
   cv::Mat& canvas = call.edit(destination, std::min(pixels.channels(), 3));
   return {with_depth(with_channels(pixels, canvas.channels()), canvas.depth()), canvas};
+}
+
+// What a copy of `size` from `origin` reads of a source whose edges repeat.
+cv::Rect part_read(cv::Point origin, cv::Size size, cv::Size source) {
+  const cv::Point first(std::min(origin.x, source.width - 1), std::min(origin.y, source.height - 1));
+  return cv::Rect(first, size) & cv::Rect({}, source);
 }
 
 // The stretch of a destination axis whose source exists. An overhang that only comes from rounding
@@ -78,16 +108,21 @@ void copyTo(Image source, Image destination, Rect from, Point to) {
   const Call call("copyTo");
   const cv::Rect wanted = call.pixels(rect_at(to, from.size()));
   const cv::Point origin = call.pixels(from.origin());
-  auto [pixels, canvas] = drawing_pair(call, source, destination);
+  const cv::Size whole = call.stored(source).size();
   const cv::Range columns =
-      backed_by_source(from.x, from.width, origin.x, wanted.width, pixels.cols);
+      backed_by_source(from.x, from.width, origin.x, wanted.width, whole.width);
   const cv::Range rows =
-      backed_by_source(from.y, from.height, origin.y, wanted.height, pixels.rows);
-  if (columns.size() <= 0 || rows.size() <= 0) return;
+      backed_by_source(from.y, from.height, origin.y, wanted.height, whole.height);
+  if (columns.size() <= 0 || rows.size() <= 0) {
+    call.edit(destination, std::min(call.stored(source).pixels.channels(), 3));
+    return;
+  }
+  const cv::Rect part = part_read(origin + cv::Point(columns.start, rows.start), {columns.size(), rows.size()}, whole);
+  auto [pixels, canvas] = drawing_pair(call, source, part, destination);
   gather(pixels, canvas,
          {wanted.x + columns.start, wanted.y + rows.start, columns.size(), rows.size()},
-         folding(origin.x + columns.start, pixels.cols, Border::replicate),
-         folding(origin.y + rows.start, pixels.rows, Border::replicate));
+         folding(origin.x + columns.start - part.x, pixels.cols, Border::replicate),
+         folding(origin.y + rows.start - part.y, pixels.rows, Border::replicate));
 }
 
 void trim(Image source, Image destination, Rect window) {
@@ -128,7 +163,7 @@ void copyMakeBorder(Image source, Image destination, Rect from, Rect to, Margins
           source_length - 1);
     };
   };
-  auto [pixels, canvas] = drawing_pair(call, source, destination);
+  auto [pixels, canvas] = drawing_pair(call, source, {{}, call.stored(source).size()}, destination);
   gather(pixels, canvas, area,
          axis(origin.x, pixels.cols, before.x, area.width - before.x - after.x),
          axis(origin.y, pixels.rows, before.y, area.height - before.y - after.y));
@@ -139,8 +174,10 @@ void tile(Image source, Image destination, Size size, Repeat repeat, Cover cover
   const cv::Mat cell = call.read(source);
   const Border border = repeat == Repeat::mirrored ? Border::reflect : Border::wrap;
   cv::Mat result(call.pixels(size), cell.type());
-  gather(cell, result, {{}, result.size()}, folding(0, cell.cols, border),
-         folding(0, cell.rows, border));
+  // The columns are gathered for one row of cells only; the rest is copies of whole rows.
+  cv::Mat band(std::min(cell.rows, result.rows), result.cols, cell.type());
+  gather(cell, band, {{}, band.size()}, folding(0, cell.cols, border), std::identity());
+  gather(band, result, {{}, result.size()}, std::identity(), folding(0, cell.rows, border));
   if (cover == Cover::border) {
     const cv::Mat kept =
         with_depth(with_channels(call.read(destination), cell.channels()), cell.depth());

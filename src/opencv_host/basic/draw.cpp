@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"
@@ -61,16 +62,26 @@ cv::Mat ramp_line(const cv::Scalar& from, const cv::Scalar& to, Ramp direction, 
 }
 
 cv::Mat spread(const cv::Mat& line, cv::Size size) {
-  return cv::repeat(line, size.height / line.rows, size.width / line.cols);
+  if (line.cols == size.width && line.rows == 1) return stacked(line, size.height);
+  cv::Mat result(size, line.type());
+  const std::size_t row_bytes = result.step;
+  // Doubling what is there already fills a row in a few long copies.
+  for_each_row(size.height, [&](int y) {
+    uchar* row = result.ptr(y);
+    std::memcpy(row, line.ptr(y), line.elemSize());
+    for (std::size_t done = line.elemSize(); done < row_bytes; done *= 2)
+      std::memcpy(row + done, row, std::min(done, row_bytes - done));
+  });
+  return result;
 }
 
 }  // namespace
 
 void fill(Image image, Colour colour) {
   const Call call("fill");
-  const cv::Mat pixels = call.read(image);
+  cv::Mat& pixels = call.stored(image).pixels;
   const int type = CV_MAKETYPE(pixels.depth(), std::max(pixels.channels(), channels_for(colour)));
-  call.write(image, filled(pixels.size(), type, call.scalar(colour)));
+  pixels = cv::Mat(1, pixels.cols, type, call.scalar(colour));
 }
 
 void draw_rect(Image image, Rect rect, Colour colour) {
@@ -78,7 +89,7 @@ void draw_rect(Image image, Rect rect, Colour colour) {
   const cv::Scalar paint = call.scalar(colour);
   const cv::Mat& canvas = call.edit(image, channels_for(colour));
   const cv::Rect visible = call.pixels(rect) & cv::Rect({}, canvas.size());
-  if (!visible.empty()) canvas(visible).setTo(paint);
+  for_each_strip(visible.height, [&](cv::Range rows) { canvas(visible).rowRange(rows).setTo(paint); });
 }
 
 void draw_circle(Image image, Point centre, double radius, Colour colour) {
@@ -113,12 +124,12 @@ void draw_triangle(Image image, Point a, Point b, Point c, Colour colour) {
 
 void fill_gradient(Image image, Colour from, Colour to, Ramp direction) {
   const Call call("fill_gradient");
-  const cv::Mat pixels = call.read(image);
-  const cv::Rect whole({}, pixels.size());
+  const cv::Mat& pixels = call.stored(image).pixels;
+  const cv::Rect whole({}, call.stored(image).size());
   const cv::Mat line = ramp_line(call.scalar(from), call.scalar(to), direction, whole, whole);
   call.write(image,
              spread(with_depth(with_channels(line, std::max(pixels.channels(), 3)), pixels.depth()),
-                    pixels.size()));
+                    whole.size()));
 }
 
 void fill_gradient_rect(Image mask, Colour from, Colour to, Ramp direction, Rect rect) {

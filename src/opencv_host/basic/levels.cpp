@@ -5,20 +5,30 @@
 #include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/core/measures.h"
 
 namespace quorle::host {
 namespace {
 
 constexpr int lut_entries = 256;
 
-cv::Mat looked_up(const cv::Mat& pixels, const cv::Mat& table) {
-  return map_strips(pixels, pixels.type(),
-                    [&](const cv::Mat& in, cv::Mat& out) { cv::LUT(in, table, out); });
+// Writes what `change(in, out)` makes of the colours, and keeps the alpha.
+void change_colours(const Call& call, const cv::Mat& pixels, Image destination,
+                    const std::function<void(const cv::Mat& in, cv::Mat& out)>& change) {
+  call.write_mapped(destination, pixels, [&](const cv::Mat& in, cv::Mat& out) {
+    if (in.channels() != 4) return change(in, out);
+    cv::Mat colours = without_alpha(in);
+    change(colours, colours);
+    with_alpha_of(colours, in).copyTo(out);
+  });
 }
 
-cv::Mat linear(const cv::Mat& pixels, double gain, double offset) {
-  return map_strips(pixels, pixels.type(),
-                    [&](const cv::Mat& in, cv::Mat& out) { in.convertTo(out, -1, gain, offset); });
+auto look_up(const cv::Mat& table) {
+  return [table](const cv::Mat& in, cv::Mat& out) { cv::LUT(in, table, out); };
+}
+
+auto linear(double gain, double offset) {
+  return [=](const cv::Mat& in, cv::Mat& out) { in.convertTo(out, -1, gain, offset); };
 }
 
 bool passes(const Call& call, Threshold type, int sample, double level) {
@@ -47,20 +57,17 @@ void threshold(Image source, Image destination, Threshold type, double level) {
   cv::Mat_<uchar> table(1, lut_entries);
   for (int sample = 0; sample < lut_entries; ++sample)
     table(sample) = passes(call, type, sample, level) ? 255 : 0;
-  call.write(destination, looked_up(as_grey(call.read(source)), table));
+  const cv::Mat brightness = as_grey(call.read(source));
+  change_colours(call, brightness, destination, look_up(table));
 }
 
 void normalize_char(Image source, Image destination) {
   const Call call("normalize_char");
   const cv::Mat pixels = call.read(source);
-  const cv::Mat colours = without_alpha(pixels);
-  double low = 0;
-  double high = 0;
-  cv::minMaxLoc(colours.reshape(1), &low, &high);
-  const bool unchanged = high <= low || (low == 0 && high == 255);
-  const cv::Mat stretched =
-      unchanged ? colours : linear(colours, 255 / (high - low), -255 * low / (high - low));
-  call.write(destination, with_alpha_of(as_bytes(stretched), pixels));
+  const auto [low, high] = extremes_of(without_alpha(pixels));
+  if (high <= low || (low == 0 && high == 255)) return call.write(destination, as_bytes(pixels));
+  change_colours(call, pixels, destination, linear(255 / (high - low), -255 * low / (high - low)));
+  call.write(destination, as_bytes(call.read(destination)));
 }
 
 void brightness_contrast(Image image, double contrast, double brightness) {
@@ -68,7 +75,7 @@ void brightness_contrast(Image image, double contrast, double brightness) {
   const cv::Mat pixels = call.read(image);
   const double gain = call.clamped("contrast", contrast, -1e4, 1e4);
   const double offset = call.clamped("brightness", brightness, -1e7, 1e7);
-  call.write(image, with_alpha_of(linear(without_alpha(pixels), gain, offset), pixels));
+  change_colours(call, pixels, image, linear(gain, offset));
 }
 
 void fill_lut(Image table, Colour colour, double first, double last) {
@@ -85,10 +92,9 @@ void fill_lut(Image table, Colour colour, double first, double last) {
 void apply_lut(Image source, Image destination, Image table) {
   const Call call("apply_lut");
   const cv::Mat pixels = as_bytes(call.read(source));
-  const cv::Mat colours = without_alpha(pixels);
   const cv::Mat entries =
-      with_channels(as_bytes(table_entries(call, call.read(table))), colours.channels());
-  call.write(destination, with_alpha_of(looked_up(colours, entries), pixels));
+      with_channels(as_bytes(table_entries(call, call.read(table))), std::min(pixels.channels(), 3));
+  change_colours(call, pixels, destination, look_up(entries));
 }
 
 }  // namespace quorle::host

@@ -1,5 +1,8 @@
 #include "opencv_host/basic/morphology.h"
 
+#include <cmath>
+#include <vector>
+
 #include <opencv2/imgproc.hpp>
 
 #include "opencv_host/core/call.h"
@@ -9,54 +12,132 @@
 namespace quorle::host {
 namespace {
 
-// The cost of a round element grows with its area, so larger ones are applied in steps of this.
-constexpr int largest_round_step = 12;
+struct Lower {
+  template <typename Sample>
+  QUORLE_INLINE Sample operator()(Sample a, Sample b) const {
+    return a < b ? a : b;
+  }
+};
 
-// A strip is a view, so OpenCV reads its neighbours' rows and the seams are exact.
-cv::Mat apply_element(const cv::Mat& pixels, int operation, Element element, int radius) {
-  const cv::Mat shape =
-      cv::getStructuringElement(static_cast<int>(element), {2 * radius + 1, 2 * radius + 1});
+struct Higher {
+  template <typename Sample>
+  QUORLE_INLINE Sample operator()(Sample a, Sample b) const {
+    return a > b ? a : b;
+  }
+};
+
+// How far the element reaches sideways, `offset` rows from its centre. It never grows with that.
+int reach_at(Element element, int radius, int offset) {
+  if (element == Element::circle) return cvRound(std::sqrt(1.0 * radius * radius - 1.0 * offset * offset));
+  return element == Element::square || offset == 0 ? radius : 0;
+}
+
+template <typename Sample, typename Pick>
+QUORLE_VECTORISED void pick_of_three(const Sample* a, const Sample* b, const Sample* c,
+                                     Sample* __restrict out, int samples, Pick pick) {
+  for (int i = 0; i < samples; ++i) out[i] = pick(pick(a[i], b[i]), c[i]);
+}
+
+// A row in the making, with room on both sides for its repeated ends.
+template <typename Sample, typename Pick>
+class RankRow {
+ public:
+  RankRow(const cv::Mat& pixels, int radius)
+      : channels_(pixels.channels()),
+        samples_(pixels.cols * channels_),
+        margin_(std::min(radius, pixels.cols) * channels_),
+        row_(samples_ + 2 * margin_),
+        next_(row_) {}
+
+  void start(const Sample* in) { std::copy_n(in, samples_, row()); }
+  void take_in(const Sample* a, const Sample* b) { step(a, b); }
+  void store(Sample* out) { std::copy_n(row(), samples_, out); }
+
+  // Each step triples the stretch that a sample stands for.
+  void spread(int pixels) {
+    for (int reach = 0; reach < pixels;) {
+      const int stride = std::min(2 * reach + 1, pixels - reach);
+      const int shift = stride * channels_;
+      for (int i = 0; i < shift; ++i) {
+        row()[-1 - i] = row()[channels_ - 1 - i];
+        row()[samples_ + i] = row()[samples_ + i - channels_];
+      }
+      step(row() - shift, row() + shift);
+      reach += stride;
+    }
+  }
+
+ private:
+  Sample* row() { return row_.data() + margin_; }
+
+  void step(const Sample* a, const Sample* b) {
+    pick_of_three(row(), a, b, next_.data() + margin_, samples_, Pick());
+    row_.swap(next_);
+  }
+
+  int channels_;
+  int samples_;
+  int margin_;
+  std::vector<Sample> row_;
+  std::vector<Sample> next_;
+};
+
+// The element's rows are taken in from the widest to the narrowest, and in between what has been
+// gathered is spread by the difference. So the cost grows with the radius and not with the area.
+template <typename Sample, typename Pick>
+cv::Mat rank_rows(const cv::Mat& pixels, Element element, int radius) {
   cv::Mat result(pixels.size(), pixels.type());
-  for_each_strip(
-      pixels.rows,
-      [&](cv::Range rows) {
-        cv::morphologyEx(pixels.rowRange(rows), result.rowRange(rows), operation, shape);
-      },
-      std::max(32, 2 * radius));
+  const auto row_at = [&](int y) { return pixels.ptr<Sample>(std::clamp(y, 0, pixels.rows - 1)); };
+  std::vector<int> reaches(std::min(radius, pixels.rows - 1) + 1);
+  for (int offset = 0; int& reach : reaches)
+    reach = std::min(reach_at(element, radius, offset++), pixels.cols);
+  for_each_strip(pixels.rows, [&](cv::Range rows) {
+    RankRow<Sample, Pick> row(pixels, radius);
+    for (int y = rows.start; y < rows.end; ++y) {
+      row.start(row_at(y));
+      for (int offset = 1; offset < std::ssize(reaches); ++offset) {
+        row.spread(reaches[offset - 1] - reaches[offset]);
+        row.take_in(row_at(y - offset), row_at(y + offset));
+      }
+      row.spread(reaches.back());
+      row.store(result.ptr<Sample>(y));
+    }
+  });
   return result;
 }
 
-cv::Mat rank_filter(const cv::Mat& pixels, int operation, Element element, int radius) {
-  const int step = element == Element::circle ? largest_round_step : radius;
-  cv::Mat result = pixels;
-  for (int left = radius; left > 0; left -= step)
-    result = apply_element(result, operation, element, std::min(left, step));
-  return result;
+template <typename Pick>
+cv::Mat rank_filter(const cv::Mat& pixels, Element element, int radius) {
+  if (radius <= 0) return pixels;
+  CV_Assert(pixels.depth() == CV_8U || pixels.depth() == CV_32F);
+  return pixels.depth() == CV_8U ? rank_rows<uchar, Pick>(pixels, element, radius)
+                                 : rank_rows<float, Pick>(pixels, element, radius);
 }
 
-void rank_primitive(const Call& call, Image source, Image destination, int operation,
-                    Element element, double size) {
+template <typename Pick>
+void rank_primitive(const Call& call, Image source, Image destination, Element element,
+                    double size) {
   const cv::Mat pixels = call.read(source);
-  const int radius = cvRound(call.clamped("size", size, 0, std::max(pixels.cols, pixels.rows)));
-  call.write(destination, rank_filter(pixels, operation, element, radius));
+  const int radius = cvRound(call.clamped("size", size, 0, pixels.cols + pixels.rows));
+  call.write(destination, rank_filter<Pick>(pixels, element, radius));
 }
 
 }  // namespace
 
 cv::Mat eroded(const cv::Mat& pixels, Element element, int radius) {
-  return rank_filter(pixels, cv::MORPH_ERODE, element, radius);
+  return rank_filter<Lower>(pixels, element, radius);
 }
 
 cv::Mat dilated(const cv::Mat& pixels, Element element, int radius) {
-  return rank_filter(pixels, cv::MORPH_DILATE, element, radius);
+  return rank_filter<Higher>(pixels, element, radius);
 }
 
 void erosion(Image source, Image destination, Element element, double size) {
-  rank_primitive(Call("erosion"), source, destination, cv::MORPH_ERODE, element, size);
+  rank_primitive<Lower>(Call("erosion"), source, destination, element, size);
 }
 
 void dilation(Image source, Image destination, Element element, double size) {
-  rank_primitive(Call("dilation"), source, destination, cv::MORPH_DILATE, element, size);
+  rank_primitive<Higher>(Call("dilation"), source, destination, element, size);
 }
 
 void median(Image source, Image destination, int window) {

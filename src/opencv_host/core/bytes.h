@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "opencv_host/core/parallel.h"
 
@@ -23,6 +24,16 @@ QUORLE_INLINE std::uint8_t mix_bytes(std::uint8_t a, std::uint8_t b, std::uint8_
 QUORLE_INLINE std::uint8_t to_byte(float level) {
   const float above_zero = level > 0 ? level : 0;
   return static_cast<std::uint8_t>(static_cast<int>((above_zero < 255 ? above_zero : 255) + 0.5F));
+}
+
+// A level as an 8-bit or a float sample.
+template <typename Sample>
+QUORLE_INLINE Sample to_sample(float level) {
+  if constexpr (std::is_same_v<Sample, std::uint8_t>) {
+    return to_byte(level);
+  } else {
+    return level;
+  }
 }
 
 }  // namespace quorle::host

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "opencv_host/core/forms.h"
+#include "opencv_host/core/parallel.h"
 #include "opencv_host/core/session_state.h"
 
 namespace quorle::host {
@@ -26,9 +27,12 @@ cv::Mat self_contained(const cv::Mat& pixels) {
   return whole ? pixels : copy_of(pixels);
 }
 
+// Adding nothing is OpenCV's atomic read; a run on another thread may hold the same asset.
+int holders(const cv::Mat& pixels) { return CV_XADD(&pixels.u->refcount, 0); }
+
 }  // namespace
 
-cv::Mat& Call::slot(Image image) const {
+StoredImage& Call::stored(Image image) const {
   auto& images = current_session().run.images;
   const auto found = images.find(image);
   if (found == images.end()) {
@@ -37,23 +41,52 @@ cv::Mat& Call::slot(Image image) const {
   return found->second;
 }
 
+cv::Mat& Call::slot(Image image) const {
+  StoredImage& held = stored(image);
+  if (held.one_row_for_all()) held.pixels = stacked(held.pixels, held.height);
+  return held.pixels;
+}
+
 cv::Mat Call::read(Image image) const { return slot(image); }
 
 cv::Mat& Call::edit(Image image, int channels) const {
   cv::Mat& held = slot(image);
   if (held.channels() < channels) held = with_channels(held, channels);
-  // Adding nothing is OpenCV's atomic read; a run on another thread may hold the same asset.
-  if (CV_XADD(&held.u->refcount, 0) > 1) held = copy_of(held);
+  if (holders(held) > 1) held = copy_of(held);
   return held;
 }
 
-void Call::write(Image image, const cv::Mat& pixels) const { slot(image) = self_contained(pixels); }
+void Call::write(Image image, const cv::Mat& pixels) const {
+  stored(image) = {self_contained(pixels), pixels.rows};
+}
 
 Image Call::add(const cv::Mat& pixels) const {
+  return add(StoredImage{self_contained(pixels), pixels.rows});
+}
+
+Image Call::add(const StoredImage& image) const {
   auto& run = current_session().run;
-  const Image image{run.next_handle++};
-  run.images.emplace(image, self_contained(pixels));
-  return image;
+  const Image handle{run.next_handle++};
+  run.images.emplace(handle, image);
+  return handle;
+}
+
+cv::Mat Call::room_in(Image destination, cv::Size size, int type,
+                      std::initializer_list<const cv::Mat*> operands) const {
+  const cv::Mat& held = stored(destination).pixels;
+  const auto ours = 1 + std::ranges::count(operands, held.u, &cv::Mat::u);
+  if (held.size() == size && held.type() == type && holders(held) == ours) return held;
+  return cv::Mat(size, type);
+}
+
+void Call::write_mapped(Image destination, const cv::Mat& pixels,
+                        const std::function<void(const cv::Mat& in, cv::Mat& out)>& body) const {
+  const cv::Mat result = room_in(destination, pixels.size(), pixels.type(), {&pixels});
+  for_each_strip(pixels.rows, [&](cv::Range rows) {
+    cv::Mat out = result.rowRange(rows);
+    body(pixels.rowRange(rows), out);
+  });
+  write(destination, result);
 }
 
 cv::Size Call::pixels(Size size) const {
@@ -99,8 +132,12 @@ void Call::check_finite(std::initializer_list<double> arguments) const {
 }
 
 void Call::check_same_size(const cv::Mat& a, const cv::Mat& b) const {
-  if (a.size() != b.size()) {
-    fail("the images differ in size: ", a.cols, " x ", a.rows, " and ", b.cols, " x ", b.rows);
+  check_same_size(a.size(), b.size());
+}
+
+void Call::check_same_size(cv::Size a, cv::Size b) const {
+  if (a != b) {
+    fail("the images differ in size: ", a.width, " x ", a.height, " and ", b.width, " x ", b.height);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 
 #include "host/error.h"
 #include "host/run.h"
+#include "opencv_host/core/stored_image.h"
 
 namespace quorle::host {
 
@@ -30,6 +32,19 @@ class Call {
   void write(Image image, const cv::Mat& pixels) const;
   Image add(const cv::Mat& pixels) const;
 
+  // The image as it is kept, for a primitive that needs only its form or can do with one row.
+  StoredImage& stored(Image image) const;
+  Image add(const StoredImage& image) const;
+
+  // Room for a result that `destination` is about to be given, each pixel of which depends only on
+  // the same pixel of `operands`: its own pixels, if they have that form and nobody else holds them.
+  cv::Mat room_in(Image destination, cv::Size size, int type,
+                  std::initializer_list<const cv::Mat*> operands) const;
+
+  // Gives `destination` what `body(in, out)` makes of `pixels` strip by strip, in place if it can.
+  void write_mapped(Image destination, const cv::Mat& pixels,
+                    const std::function<void(const cv::Mat& in, cv::Mat& out)>& body) const;
+
   // A size in whole pixels, at least 1 x 1, that is finite, positive and within the budget.
   cv::Size pixels(Size size) const;
   void check_budget(std::string_view what, double width, double height) const;
@@ -44,6 +59,7 @@ class Call {
 
   void check_finite(std::initializer_list<double> arguments) const;
   void check_same_size(const cv::Mat& a, const cv::Mat& b) const;
+  void check_same_size(cv::Size a, cv::Size b) const;
   void check_offered(Optional primitive) const;
 
   // Each returns `value`: a finite one, one above 0, and one held within `low` to `high`, for an

@@ -22,9 +22,12 @@ cv::Mat copy_of(const cv::Mat& pixels) {
 }
 
 cv::Mat filled(cv::Size size, int type, const cv::Scalar& value) {
-  const cv::Mat row(1, size.width, type, value);
-  cv::Mat result(size, type);
-  for_each_row(size.height,
+  return stacked(cv::Mat(1, size.width, type, value), size.height);
+}
+
+cv::Mat stacked(const cv::Mat& row, int height) {
+  cv::Mat result(height, row.cols, row.type());
+  for_each_row(height,
                [&](int y) { std::memcpy(result.ptr(y), row.data, row.total() * row.elemSize()); });
   return result;
 }
@@ -51,7 +54,10 @@ cv::Mat with_channels(const cv::Mat& pixels, int channels) {
 cv::Mat with_alpha_of(const cv::Mat& pixels, const cv::Mat& original) {
   if (original.channels() != 4) return pixels;
   cv::Mat result = with_channels(without_alpha(pixels), 4);
-  cv::mixChannels(with_depth(original, result.depth()), result, {3, 3});
+  for_each_strip(result.rows, [&](cv::Range rows) {
+    cv::Mat strip = result.rowRange(rows);
+    cv::mixChannels(with_depth(original.rowRange(rows), result.depth()), strip, {3, 3});
+  });
   return result;
 }
 

@@ -8,6 +8,7 @@ namespace quorle::host {
 
 cv::Mat copy_of(const cv::Mat& pixels);
 cv::Mat filled(cv::Size size, int type, const cv::Scalar& value);
+cv::Mat stacked(const cv::Mat& row, int height);
 
 // CV_8U or CV_32F samples, each times `scale` when the depth changes.
 cv::Mat with_depth(const cv::Mat& pixels, int depth, double scale = 1);

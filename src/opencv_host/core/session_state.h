@@ -6,6 +6,7 @@
 
 #include "opencv_host/core/block_pool.h"
 #include "opencv_host/core/progress.h"
+#include "opencv_host/core/stored_image.h"
 #include "opencv_host/session.h"
 
 namespace quorle::opencv_host {
@@ -17,7 +18,7 @@ struct CachedAsset {
 
 // Everything that one run owns.
 struct RunState {
-  std::map<Image, cv::Mat> images;
+  std::map<Image, host::StoredImage> images;
   std::int64_t next_handle = 1;
   std::map<std::string, CachedAsset> assets;
   host::Progress progress;

@@ -1,7 +1,8 @@
 // Copying, scaling, drawing, levels and rank filters.
 #include <opencv2/imgproc.hpp>
 
-#include "host/morphology.h"
+#include "opencv_host/basic/morphology.h"
+#include "opencv_host/basic/resize.h"
 #include "runtime/recipe.h"
 #include "support/harness.h"
 
@@ -91,6 +92,41 @@ TEST(Resize, AveragesWhenShrinkingAndGivesSpritesNoDarkFringe) {
   }
 }
 
+// With OpenCV's resampling, one axis at a time.
+cv::Mat plainly_resized(const cv::Mat& pixels, cv::Size size) {
+  cv::Mat result;
+  pixels.convertTo(result, CV_32F);
+  const auto reweigh = [&](double power) {
+    if (result.channels() != 4) return;
+    for (cv::Vec4f& pixel : cv::Mat4f(result)) {
+      for (int c = 0; c < 3; ++c) pixel[c] *= std::pow(pixel[3], power);
+    }
+  };
+  reweigh(1);
+  for (const cv::Size step : {cv::Size(size.width, pixels.rows), size}) {
+    const bool shrinks = step.area() < result.size().area();
+    cv::resize(result, result, step, 0, 0, shrinks ? cv::INTER_AREA : cv::INTER_CUBIC);
+  }
+  reweigh(-1);
+  result.convertTo(result, pixels.depth());
+  return result;
+}
+
+TEST(Resize, MatchesPlainResampling) {
+  const std::pair<cv::Size, cv::Size> cases[] = {
+      {{90, 70}, {45, 35}}, {{90, 70}, {83, 9}}, {{90, 70}, {1, 1}},  {{31, 40}, {75, 131}},
+      {{90, 20}, {31, 77}}, {{9, 70}, {40, 70}}, {{1, 3}, {17, 50}}};
+  for (const int type : {CV_8UC1, CV_8UC3, CV_8UC4, CV_32FC1, CV_32FC3}) {
+    for (const auto& [from, to] : cases) {
+      // Kept clear of transparency, where the colours are anyone's guess.
+      const cv::Mat picture = noise(from.width, from.height, type) / 2 + cv::Scalar::all(100);
+      const Tolerance rounding{CV_MAT_DEPTH(type) == CV_8U ? 1 : 0.01};
+      EXPECT_TRUE(alike(host::resized(picture, to), plainly_resized(picture, to), rounding))
+          << type << from << to;
+    }
+  }
+}
+
 TEST(Autocrop, KeepsTheMarginWithinTheImageAndAnEmptyOneWhole) {
   const auto crop = [](Image in, Image out) { host::autocrop(in, out, 3); };
   cv::Mat picture = flat(20, 20, {9, 9, 9, 0}, CV_8UC4);
@@ -139,14 +175,27 @@ TEST(Levels, MapSamplesAsDocumented) {
     EXPECT_TRUE(alike(applied(row({10, 85, 175, 235}), work), expected)) << expected;
 }
 
-TEST(RankFilters, StripsJoinExactly) {
+TEST(RankFilters, MatchOpenCv) {
+  using enum host::Element;
+  for (const int type : {CV_8UC1, CV_8UC3, CV_32FC1}) {
+    for (const host::Element element : {square, cross, circle}) {
+      for (const int radius : {1, 3, 14, 45}) {
+        const cv::Mat picture = noise(40, 70, type);
+        const cv::Mat shape =
+            cv::getStructuringElement(static_cast<int>(element), {2 * radius + 1, 2 * radius + 1});
+        cv::Mat expected;
+        cv::erode(picture, expected, shape);
+        EXPECT_TRUE(alike(host::eroded(picture, element, radius), expected)) << radius;
+        cv::dilate(picture, expected, shape);
+        EXPECT_TRUE(alike(host::dilated(picture, element, radius), expected)) << radius;
+      }
+    }
+  }
+}
+
+TEST(RankFilters, MedianStripsJoinExactly) {
   const cv::Mat picture = noise(50, 150);
   cv::Mat expected;
-  cv::erode(picture, expected, cv::getStructuringElement(cv::MORPH_ELLIPSE, {7, 7}));
-  EXPECT_TRUE(
-      alike(applied(picture,
-                    [](Image in, Image out) { host::erosion(in, out, host::Element::circle, 3); }),
-            expected));
   cv::medianBlur(picture, expected, 3);
   EXPECT_TRUE(
       alike(applied(picture, [](Image in, Image out) { host::median(in, out, 3); }), expected));
