@@ -72,13 +72,17 @@ void add_domain_transform(const Registrar& suite) {
                   [](const cv::Mat& in, cv::Mat& out) { cv::edgePreservingFilter(in, out); });
   suite.yardstick("cv::detailEnhance",
                   [](const cv::Mat& in, cv::Mat& out) { cv::detailEnhance(in, out); });
-  suite.yardstick("cv::stylization", [](const cv::Mat& in, cv::Mat& out) { cv::stylization(in, out); });
+  suite.yardstick("cv::stylization",
+                  [](const cv::Mat& in, cv::Mat& out) { cv::stylization(in, out); });
   suite.yardstick("cv::pencilSketch", [](const cv::Mat& in, cv::Mat& out) {
     cv::Mat grey;
     cv::pencilSketch(in, grey, out);
   });
-  suite.primitive("stylize", "cv::stylization", [](Operands o) { host::stylize(o.source, o.destination, 60, 0.45); });
-  suite.primitive("pencilsketch", "cv::pencilSketch", [](Operands o) { host::pencilsketch(o.source, o.destination, {60, 0.07, 0.02}); });
+  suite.primitive("stylize", "cv::stylization",
+                  [](Operands o) { host::stylize(o.source, o.destination, 60, 0.45); });
+  suite.primitive("pencilsketch", "cv::pencilSketch", [](Operands o) {
+    host::pencilsketch(o.source, o.destination, {60, 0.07, 0.02});
+  });
   suite.primitive("wash", "cv::edgePreservingFilter",
                   [](Operands o) { host::wash(o.source, o.destination, 60, 0.4); });
   suite.primitive("details", "cv::detailEnhance",
@@ -108,7 +112,8 @@ void add_resizes(const Registrar& suite, const cv::Mat& picture) {
   for (const int depth : {CV_8U, CV_32F}) {
     for (const double factor : {0.2, 0.5, 0.8, 1.3, 2.0}) {
       const Size size{picture.cols * factor, picture.rows * factor};
-      suite.primitive(concat("resize ", factor, depth == CV_8U ? "" : " float"), unit,
+      suite.primitive(
+          concat("resize ", factor, depth == CV_8U ? "" : " float"), unit,
           [=](Operands o) { host::resize(o.source, o.destination, size); }, depth);
     }
   }
@@ -135,7 +140,8 @@ void add_primitives(const cv::Mat& picture) {
                   [=](Operands) { host::segment_graph(picture, 0.8, 300, 50); });
   add_resizes(suite, picture);
   add_rank_filters(suite);
-  suite.primitive("graph segmentation", unit, [picture](Operands) { host::segment_graph(picture, 0.8, 300, 100); });
+  suite.primitive("graph segmentation", unit,
+                  [picture](Operands) { host::segment_graph(picture, 0.8, 300, 100); });
 }
 
 }  // namespace quorle::bench

@@ -33,7 +33,9 @@ TEST(ImageStore, WorkInPlaceGivesTheSamePixelsAndSparesClones) {
       [](Image image) { host::blend(image, image, image, BlendMode::overlay); },
       [&](Image image) { host::blend(image, other, image, BlendMode::color); },
       [&](Image image) { host::blend_mask(other, image, image, image); },
-      [](Image image) { host::copyTo(image, image, {0, 0, 900, 30}, {3, 5}); },
+      [](Image image) {
+        host::copyTo(image, image, {0, 0, 900, 30}, {3, 5});
+      },
       [](Image image) { host::fill(image, white); },
   };
   for (const auto& change : changes) {

@@ -63,7 +63,8 @@ cv::Mat filtered(const cv::Mat& rows) {
   return lines;
 }
 
-// Bare deflate blocks that end on a whole byte, by the fastest settings that still compress a photo.
+// Bare deflate blocks that end on a whole byte, by the fastest settings that still compress a
+// photo.
 Bytes deflated(const cv::Mat& lines, bool last) {
   constexpr int memory_level = 8;
   constexpr std::size_t room_for_flush = 16;

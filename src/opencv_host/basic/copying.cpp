@@ -60,7 +60,8 @@ void gather(const cv::Mat& source, cv::Mat& destination, cv::Rect area, ColumnOf
                     : pixel == 4 ? copy_runs<4>
                                  : copy_runs<0>;
   for_each_row(visible.height, [&](int row) {
-    copy(runs, source.ptr(row_of(visible.y + row - area.y)), destination.ptr(visible.y + row), pixel);
+    copy(runs, source.ptr(row_of(visible.y + row - area.y)), destination.ptr(visible.y + row),
+         pixel);
   });
 }
 
@@ -88,7 +89,8 @@ std::pair<cv::Mat, cv::Mat&> drawing_pair(const Call& call, Image source, cv::Re
 
 // What a copy of `size` from `origin` reads of a source whose edges repeat.
 cv::Rect part_read(cv::Point origin, cv::Size size, cv::Size source) {
-  const cv::Point first(std::min(origin.x, source.width - 1), std::min(origin.y, source.height - 1));
+  const cv::Point first(std::min(origin.x, source.width - 1),
+                        std::min(origin.y, source.height - 1));
   return cv::Rect(first, size) & cv::Rect({}, source);
 }
 
@@ -117,7 +119,8 @@ void copyTo(Image source, Image destination, Rect from, Point to) {
     call.edit(destination, std::min(call.stored(source).pixels.channels(), 3));
     return;
   }
-  const cv::Rect part = part_read(origin + cv::Point(columns.start, rows.start), {columns.size(), rows.size()}, whole);
+  const cv::Rect part = part_read(origin + cv::Point(columns.start, rows.start),
+                                  {columns.size(), rows.size()}, whole);
   auto [pixels, canvas] = drawing_pair(call, source, part, destination);
   gather(pixels, canvas,
          {wanted.x + columns.start, wanted.y + rows.start, columns.size(), rows.size()},

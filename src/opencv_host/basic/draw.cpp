@@ -89,7 +89,8 @@ void draw_rect(Image image, Rect rect, Colour colour) {
   const cv::Scalar paint = call.scalar(colour);
   const cv::Mat& canvas = call.edit(image, channels_for(colour));
   const cv::Rect visible = call.pixels(rect) & cv::Rect({}, canvas.size());
-  for_each_strip(visible.height, [&](cv::Range rows) { canvas(visible).rowRange(rows).setTo(paint); });
+  for_each_strip(visible.height,
+                 [&](cv::Range rows) { canvas(visible).rowRange(rows).setTo(paint); });
 }
 
 void draw_circle(Image image, Point centre, double radius, Colour colour) {

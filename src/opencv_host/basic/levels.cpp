@@ -92,8 +92,8 @@ void fill_lut(Image table, Colour colour, double first, double last) {
 void apply_lut(Image source, Image destination, Image table) {
   const Call call("apply_lut");
   const cv::Mat pixels = as_bytes(call.read(source));
-  const cv::Mat entries =
-      with_channels(as_bytes(table_entries(call, call.read(table))), std::min(pixels.channels(), 3));
+  const cv::Mat entries = with_channels(as_bytes(table_entries(call, call.read(table))),
+                                        std::min(pixels.channels(), 3));
   change_colours(call, pixels, destination, look_up(entries));
 }
 

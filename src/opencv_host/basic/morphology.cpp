@@ -28,7 +28,8 @@ struct Higher {
 
 // How far the element reaches sideways, `offset` rows from its centre. It never grows with that.
 int reach_at(Element element, int radius, int offset) {
-  if (element == Element::circle) return cvRound(std::sqrt(1.0 * radius * radius - 1.0 * offset * offset));
+  if (element == Element::circle)
+    return cvRound(std::sqrt(1.0 * radius * radius - 1.0 * offset * offset));
   return element == Element::square || offset == 0 ? radius : 0;
 }
 

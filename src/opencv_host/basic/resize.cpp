@@ -1,5 +1,5 @@
-// Resampling is separable: a filter down the columns and one along the rows. Both run on a few float
-// rows that stay in the cache, so nothing of the picture's size is made but the result.
+// Resampling is separable: a filter down the columns and one along the rows. Both run on a few
+// float rows that stay in the cache, so nothing of the picture's size is made but the result.
 #include "opencv_host/basic/resize.h"
 
 #include <cmath>
@@ -139,13 +139,17 @@ class Resampler {
     const int strip_rows = grows ? 32 : std::clamp(32 / down_.taps, 1, 16);
     for_each_strip(
         size_.height,
-        [&](cv::Range rows) { grows ? along_then_down(rows, result) : down_then_along(rows, result); },
+        [&](cv::Range rows) {
+          grows ? along_then_down(rows, result) : down_then_along(rows, result);
+        },
         strip_rows);
     return result;
   }
 
  private:
-  std::vector<float> row_of(int width) const { return std::vector<float>(width * channels_ + lanes); }
+  std::vector<float> row_of(int width) const {
+    return std::vector<float>(width * channels_ + lanes);
+  }
 
   void down_then_along(cv::Range rows, cv::Mat& result) const {
     std::vector<float> sums = row_of(source_.cols);

@@ -4,7 +4,8 @@
 
 namespace quorle::host {
 
-// What the primitive `resize` does, for 8-bit or float samples. At the same size it returns `pixels` itself.
+// What the primitive `resize` does, for 8-bit or float samples. At the same size it returns
+// `pixels` itself.
 cv::Mat resized(const cv::Mat& pixels, cv::Size size);
 
 // The pixels in their proportions, shrunk if need be so that the longer side is `length`.

@@ -137,7 +137,8 @@ void Call::check_same_size(const cv::Mat& a, const cv::Mat& b) const {
 
 void Call::check_same_size(cv::Size a, cv::Size b) const {
   if (a != b) {
-    fail("the images differ in size: ", a.width, " x ", a.height, " and ", b.width, " x ", b.height);
+    fail("the images differ in size: ", a.width, " x ", a.height, " and ", b.width, " x ",
+         b.height);
   }
 }
 

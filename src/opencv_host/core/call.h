@@ -37,7 +37,8 @@ class Call {
   Image add(const StoredImage& image) const;
 
   // Room for a result that `destination` is about to be given, each pixel of which depends only on
-  // the same pixel of `operands`: its own pixels, if they have that form and nobody else holds them.
+  // the same pixel of `operands`: its own pixels, if they have that form and nobody else holds
+  // them.
   cv::Mat room_in(Image destination, cv::Size size, int type,
                   std::initializer_list<const cv::Mat*> operands) const;
 

@@ -114,7 +114,7 @@ cv::Mat plainly_resized(const cv::Mat& pixels, cv::Size size) {
 
 TEST(Resize, MatchesPlainResampling) {
   const std::pair<cv::Size, cv::Size> cases[] = {
-      {{90, 70}, {45, 35}}, {{90, 70}, {83, 9}}, {{90, 70}, {1, 1}},  {{31, 40}, {75, 131}},
+      {{90, 70}, {45, 35}}, {{90, 70}, {83, 9}}, {{90, 70}, {1, 1}}, {{31, 40}, {75, 131}},
       {{90, 20}, {31, 77}}, {{9, 70}, {40, 70}}, {{1, 3}, {17, 50}}};
   for (const int type : {CV_8UC1, CV_8UC3, CV_8UC4, CV_32FC1, CV_32FC3}) {
     for (const auto& [from, to] : cases) {
