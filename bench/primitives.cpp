@@ -140,8 +140,6 @@ void add_primitives(const cv::Mat& picture) {
                   [=](Operands) { host::segment_graph(picture, 0.8, 300, 50); });
   add_resizes(suite, picture);
   add_rank_filters(suite);
-  suite.primitive("graph segmentation", unit,
-                  [picture](Operands) { host::segment_graph(picture, 0.8, 300, 100); });
 }
 
 }  // namespace quorle::bench

@@ -146,9 +146,9 @@ TEST_F(Command, AFullDiskLeavesTheOldOutput) {
   EXPECT_EQ(files(), 1);
 }
 
-TEST(PictureFiles, PngKeepsAlpha) {
-  const cv::Mat sprite = noise(13, 70, CV_8UC4);
-  EXPECT_TRUE(alike(cli::decode_picture(cli::encode_png(sprite), 1000), sprite));
+TEST(PictureFiles, PngKeepsEverySampleAndTheAlphaAcrossItsBands) {
+  for (const cv::Mat& picture : {noise(13, 70, CV_8UC4), noise(500, 600), noise(1, 9)})
+    EXPECT_TRUE(alike(cli::decode_picture(cli::encode_png(picture), 1 << 20), picture));
 }
 
 TEST(PictureFiles, ExifOrientationIsUndone) {

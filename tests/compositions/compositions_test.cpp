@@ -1,6 +1,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "host/error.h"
+#include "opencv_host/basic/resize.h"
 #include "support/harness.h"
 
 namespace quorle::testing {
@@ -15,9 +16,7 @@ cv::Mat flipped(const cv::Mat& picture, int code) {
 }
 
 cv::Mat shrunk(const cv::Mat& picture, cv::Size size) {
-  cv::Mat result;
-  cv::resize(picture, result, size, 0, 0, cv::INTER_AREA);
-  return result;
+  return host::resized(picture, size);
 }
 
 Parameters on_light_ground(Parameters parameters) {

@@ -3,6 +3,7 @@
 
 #include "host/error.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/basic/resize.h"
 #include "support/harness.h"
 
 namespace quorle::testing {
@@ -34,9 +35,7 @@ cv::Mat level(int width, int height, double value) {
 int level_at(const cv::Mat& picture, int x, int y) { return *picture.ptr(y, x); }
 
 cv::Mat scaled(const cv::Mat& picture, cv::Size size) {
-  cv::Mat result;
-  cv::resize(picture, result, size, 0, 0, cv::INTER_AREA);
-  return result;
+  return host::resized(picture, size);
 }
 
 Assets tiles_of(const cv::Mat& picture, int side, double overlap) {
