@@ -15,9 +15,7 @@ cv::Mat flipped(const cv::Mat& picture, int code) {
   return result;
 }
 
-cv::Mat shrunk(const cv::Mat& picture, cv::Size size) {
-  return host::resized(picture, size);
-}
+cv::Mat shrunk(const cv::Mat& picture, cv::Size size) { return host::resized(picture, size); }
 
 Parameters on_light_ground(Parameters parameters) {
   parameters.insert({{"r0", 200.0}, {"g0", 200.0}, {"b0", 200.0}});

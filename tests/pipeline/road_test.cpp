@@ -2,8 +2,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "host/error.h"
-#include "opencv_host/core/forms.h"
 #include "opencv_host/basic/resize.h"
+#include "opencv_host/core/forms.h"
 #include "support/harness.h"
 
 namespace quorle::testing {
@@ -34,9 +34,7 @@ cv::Mat level(int width, int height, double value) {
 
 int level_at(const cv::Mat& picture, int x, int y) { return *picture.ptr(y, x); }
 
-cv::Mat scaled(const cv::Mat& picture, cv::Size size) {
-  return host::resized(picture, size);
-}
+cv::Mat scaled(const cv::Mat& picture, cv::Size size) { return host::resized(picture, size); }
 
 Assets tiles_of(const cv::Mat& picture, int side, double overlap) {
   Assets tiles;
