@@ -116,7 +116,8 @@ void draw_bevels(cv::Mat3b patch, cv::Vec3f face, const Style& style) {
 
 Style style_for(const Call& call, const Pixelation& settings, cv::Size smallest_block) {
   const auto border = [&](std::string_view name, double thickness, int block) {
-    return cvRound(call.clamped(name, thickness, 0, (block - 1) / (settings.grid ? 1 : 2)));
+    const int thickest = (block - 1) / (settings.grid ? 1 : 2);
+    return cvRound(call.clamped(name, thickness, 0, thickest));
   };
   return {
       .border = {border("vertical thickness", settings.vertical_thickness, smallest_block.width),
