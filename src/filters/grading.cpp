@@ -14,22 +14,6 @@ namespace {
 
 constexpr std::string_view overlay_asset = "backgroundImg";
 
-Image load_stretched(std::string_view name, Image photo) {
-  const Image picture = host::load_image(name);
-  host::resize(picture, picture, host::size_of(photo));
-  return picture;
-}
-
-// The mask step, the video size rule and the store, each in a stage of its own.
-void finish_in_stages(const Stage& stage, Image photo, Image result) {
-  stage.next(0.1);
-  mask_step(photo, result);
-  stage.next(0.1);
-  video_size_rule(result, host::size_of(photo));
-  stage.next(0.1);
-  host::save_image(result, result_asset);
-}
-
 // A channel moves one whole level at a time, and ends a level or two short of `to`.
 double gradient_level(double from, double to, int entry) {
   const double moved = std::max(std::ceil(entry * std::abs(to - from) / 255) - 1, 0.0);
@@ -59,7 +43,7 @@ void frozen_2() {
     empty_stage(0.10);
     const Stage stage(0.10);
     const auto [result, photo] = load_asset(photo_asset);
-    const Image frost = load_stretched(overlay_asset, photo);
+    const Image frost = load_stretched(overlay_asset, host::size_of(photo));
     host::brightness_contrast(result, number("contrast"), number("brightness"));
     host::blend(frost, result, result, BlendMode::hardlight);
     desaturate(frost);
@@ -81,7 +65,7 @@ void frames() {
   run_frame([] {
     const auto [result, photo] = load_asset(photo_asset);
     const Stage stage(0.40);
-    const Image frame = load_stretched(overlay_asset, photo);
+    const Image frame = load_stretched(overlay_asset, host::size_of(photo));
     const Image shaded = host::clone_image(frame);
     host::blur(shaded, shaded, number("intensity") * host::get_w(photo) / 1920);
     colour_layer(shaded, colour(0), BlendMode::multiply);
@@ -105,17 +89,16 @@ void gradient_map() {
 
 void watch_through_camera(Image image) {
   const Stage stage(0.40);
-  const Image vignette = load_stretched("vignette", image);
+  const Size size = host::size_of(image);
+  const Image vignette = load_stretched("vignette", size);
   // By then every 8-bit sample has stopped falling.
   constexpr int most_vignettes = 255;
   for (int left = std::min(count("vignette_size"), most_vignettes); left > 0; --left) {
     host::blend(vignette, image, image, BlendMode::multiply);
   }
   _gradient_map(image, image, false, colour(1), colour(2));
-  host::blend(load_stretched("noise", image), image, image, BlendMode::overlay);
-  const Image strips = host::load_image("strips");
-  host::tile(strips, strips, host::size_of(image), host::Repeat::plain);
-  host::blend(strips, image, image, BlendMode::overlay);
+  host::blend(load_stretched("noise", size), image, image, BlendMode::overlay);
+  host::blend(load_repeated("strips", size), image, image, BlendMode::overlay);
 }
 
 void security_camera_2() {
@@ -141,23 +124,27 @@ void analog_colors() {
 void deblur() {
   run_frame([] {
     const auto [result, photo] = load_asset(photo_asset);
-    const Stage stage(0.75);
-    host::deblur(photo, result,
-                 {number("amplitude"), count("iterations"), number("dt"), number("reg")});
-    finish_in_stages(stage, photo, result);
+    {
+      const Stage stage(0.75);
+      host::deblur(photo, result,
+                   {number("amplitude"), count("iterations"), number("dt"), number("reg")});
+    }
+    save_in_stages(photo, result);
   });
 }
 
 void index_colors() {
   run_frame([] {
     const auto [result, photo] = load_asset(photo_asset);
-    const Stage stage(0.25);
-    newbilateral(result, result, number("intensity") * host::size_of(photo).shorter() / 700, 3);
-    stage.next(0.3);
-    host::index_colors(result, result, host::load_image(text("palette")));
-    stage.next(0.2);
-    if (flag("simulate_stroke")) smooth(result, 3, {.rho = 3, .sigma = 1, .dt = 1});
-    finish_in_stages(stage, photo, result);
+    {
+      const Stage stage(0.25);
+      newbilateral(result, result, number("intensity") * host::size_of(photo).shorter() / 700, 3);
+      stage.next(0.3);
+      host::index_colors(result, result, host::load_image(text("palette")));
+      stage.next(0.2);
+      if (flag("simulate_stroke")) smooth(result, 3, {.rho = 3, .sigma = 1, .dt = 1});
+    }
+    save_in_stages(photo, result);
   });
 }
 

@@ -16,16 +16,6 @@ void outlines_on_black(Image image) {
   host::convert_bw_to_rgb(image, image);
 }
 
-// The mask step, the video size rule and the store, a tenth of the pass each.
-void store_in_stages(Image photo, Image result) {
-  const Stage stage(0.1);
-  mask_step(photo, result);
-  stage.next(0.1);
-  video_size_rule(result, host::size_of(photo));
-  stage.next(0.1);
-  host::save_image(result, result_asset);
-}
-
 // The sliders `phi` and `sigma` run the other way from the settings they stand for.
 double ink_steepness() { return std::max(20 - number("phi"), 0.0); }
 
@@ -101,12 +91,12 @@ void extended_dog() {
                   .threshold = number("threshold"),
                   .sharpen = number("sharpen"),
                   .phi = ink_steepness(),
-                  .iter = number("iter")});
+                  .iter = count("iter")});
       stage.next(0.15);
       host::convert_to_char(result, result, 255);
       host::convert_bw_to_rgb(result, result);
     }
-    store_in_stages(photo, result);
+    save_in_stages(photo, result);
   });
 }
 
@@ -127,7 +117,7 @@ void three_tone() {
                         .hue = number("hue"),
                         .saturation = number("saturation")});
     }
-    store_in_stages(photo, result);
+    save_in_stages(photo, result);
   });
 }
 

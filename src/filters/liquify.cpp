@@ -10,20 +10,17 @@ void liquify() {
   run_frame([] {
     const auto [result, photo] = load_asset(photo_asset);
     const Size size = host::size_of(photo);
-    const Stage stage(0.15);
-    host::liquify(
-        photo, result,
-        {.mode = warp_mode(number("mode"), "mode"),
-         .centre = {number("source_x") * size.width / 100, number("source_y") * size.height / 100},
-         .radius = positive("radius") * size.shorter() / 100,
-         .direction = number("direction"),
-         .strength = number("intensity") * size.shorter() / 100});
-    stage.next(0.1);
-    mask_step(photo, result);
-    stage.next(0.1);
-    video_size_rule(result, size);
-    stage.next(0.1);
-    host::save_image(result, result_asset);
+    {
+      const Stage stage(0.15);
+      host::liquify(photo, result,
+                    {.mode = warp_mode(number("mode"), "mode"),
+                     .centre = {number("source_x") * size.width / 100,
+                                number("source_y") * size.height / 100},
+                     .radius = positive("radius") * size.shorter() / 100,
+                     .direction = number("direction"),
+                     .strength = number("intensity") * size.shorter() / 100});
+    }
+    save_in_stages(photo, result);
   });
 }
 

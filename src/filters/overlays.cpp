@@ -10,12 +10,6 @@
 namespace quorle::filters {
 namespace {
 
-Image load_repeated(std::string_view asset, Size size) {
-  const Image texture = host::load_image(asset);
-  host::tile(texture, texture, size, host::Repeat::plain);
-  return texture;
-}
-
 // Each channel is thrown further than the one before, which leaves coloured fringes.
 void displace_channels(Image source, Image result) {
   const ImageScope temporaries;
@@ -39,9 +33,7 @@ void _vhs(Image source, Image result) {
     host::blend(load_repeated("res3", size), result, result, BlendMode::multiply);
   }
   if (flag("white_noise")) {
-    const Image noise = host::load_image("res2");
-    host::resize(noise, noise, size);
-    host::blend(noise, result, result, blend_mode("mode"));
+    host::blend(load_stretched("res2", size), result, result, blend_mode("mode"));
   }
   if (flag("desaturate")) desaturate(result);
 }

@@ -43,8 +43,7 @@ struct Papers {
 };
 
 Papers lay_paper(Size size) {
-  const Image plain = host::load_image("res1");
-  host::tile(plain, plain, size, host::Repeat::plain);
+  const Image plain = load_repeated("res1", size);
   const Image mirrored = host::clone_image(plain);
   host::flip(plain, mirrored, host::Flip::left_right);
   return {plain, mirrored};

@@ -28,7 +28,7 @@ struct Xdog {
   // 0.5.
   double phi;
   // Steps of smoothing along the lines, 0 to 10.
-  double iter;
+  int iter;
 };
 
 // The extended difference of Gaussians (Winnemoeller, Kyprianidis and Olsen 2012) of the source's

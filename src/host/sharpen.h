@@ -8,7 +8,7 @@ namespace quorle::host {
 
 struct Deblur {
   double amplitude;             // Sigma of the blur to undo, in pixels: 1 crisp, 4 bold outlines.
-  int iterations;               // 5 to 30; no more than 100 are run.
+  int iterations;               // 5 to 30.
   double dt = 20;               // The pace, and the most that a step may move a sample, in levels.
   double regularisation = 0.1;  // Holds back noise: 0 not at all, above 0.3 it softens.
 };
@@ -28,10 +28,10 @@ void cimg_sharpen(Image source, Image destination, double amplitude);
 struct Shock {
   double sigma;      // Blur before a pixel's side of an edge is judged: the strokes' width, 1 to 4.
   double str_sigma;  // Pixels over which the edges' direction is averaged: 2 nervous, 10 flowing.
-  // Up to 1, the share of each iteration's step that is kept. Beyond that, up to 100 or so, every
+  // Up to 1, the share of each iteration's step that is kept. Beyond that, up to 1024, every
   // doubling adds a step to each iteration.
   double blend;
-  int iterations;  // 1 to 10; no more than 50 steps are run.
+  int iterations;  // 1 to 10.
 };
 
 // Coherence-enhancing shock filter (Weickert 2003): the bright side of every edge is dilated and

@@ -19,7 +19,7 @@ struct Diffusion {
   // Sigma in pixels of the blur before gradients are taken: finer detail does not steer. 0 to 3.
   double sigma;
   // Diffusion time: a step blurs along the edges by a sigma of sqrt(2 dt) pixels. 0.5 to 2; more is
-  // split into steps of at most 2, and is complete at 100.
+  // split into steps of at most 2. Above a million it is taken for a mistake.
   double dt;
 };
 

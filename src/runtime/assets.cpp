@@ -25,11 +25,32 @@ LoadedAsset load_asset(std::string_view name) {
   return {.copy = host::clone_image(loaded), .loaded = loaded};
 }
 
+Image load_stretched(std::string_view name, Size size) {
+  const Image picture = host::load_image(name);
+  host::resize(picture, picture, size);
+  return picture;
+}
+
+Image load_repeated(std::string_view name, Size size) {
+  const Image texture = host::load_image(name);
+  host::tile(texture, texture, size, host::Repeat::plain);
+  return texture;
+}
+
 void save_asset(Image photo, Image image, std::string_view name) {
   mask_step(photo, image);
   video_size_rule(image, host::size_of(photo));
   host::save_image(image, name);
   if (equals("cache_disabled", 0)) host::del_image(image);
+}
+
+void save_in_stages(Image photo, Image image) {
+  const Stage stage(0.1);
+  mask_step(photo, image);
+  stage.next(0.1);
+  video_size_rule(image, host::size_of(photo));
+  stage.next(0.1);
+  host::save_image(image, result_asset);
 }
 
 bool has_subject_mask() { return flag("userPhotoHasMask"); }

@@ -19,9 +19,16 @@ struct LoadedAsset {
 // The subject mask comes grey, every other asset in colour.
 LoadedAsset load_asset(std::string_view name);
 
+// A colour asset brought to `size`: stretched, or repeated from the top-left corner.
+Image load_stretched(std::string_view name, Size size);
+Image load_repeated(std::string_view name, Size size);
+
 // The mask step, the video size rule and the store, in that order. The image is released afterwards
 // when `cache_disabled` is 0.
 void save_asset(Image photo, Image image, std::string_view name = result_asset);
+
+// The same three steps, each in a tenth of the enclosing stage.
+void save_in_stages(Image photo, Image image);
 
 // Whether the application has supplied a subject mask and asks for it to be used.
 bool has_subject_mask();

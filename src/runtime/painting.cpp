@@ -6,6 +6,7 @@
 namespace quorle {
 
 host::Diffusion diffusion_parameters() {
+  if (count("iter") == 0) return {};
   return {.rho = number("rho"), .sigma = number("sigma"), .dt = number("dt")};
 }
 

@@ -6,7 +6,7 @@
 
 namespace quorle {
 
-// The parameters `rho`, `sigma` and `dt`.
+// The parameters `rho`, `sigma` and `dt`, which may be absent when `iter` asks for no pass.
 host::Diffusion diffusion_parameters();
 
 // The parameters `p1` to `p7`.

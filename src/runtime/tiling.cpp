@@ -103,9 +103,10 @@ struct TiledJob {
 
     stage.next(1 - engine.worker_share);
     draw_feather(mask, tile_size(), {across.band(), down.band()},
-                 {.top = row > 0,
-                  .bottom = row<down.last, .left = column> 0,
-                  .right = column < across.last});
+                 {.top = row != 0,
+                  .bottom = row != down.last,
+                  .left = column != 0,
+                  .right = column != across.last});
     host::blendTo(worked, result, mask, place);
   }
 };

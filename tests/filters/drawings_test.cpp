@@ -103,6 +103,27 @@ TEST(Corners, StampsTintedSpritesOnTheCornersAlone) {
   EXPECT_TRUE(fails_naming("zoom", [&] { stamped({{"zoom", 0.0}}); }));
 }
 
+TEST(Passes, EveryOneActsHoweverManyThereAre) {
+  const cv::Mat picture = noise(48, 36);
+  const std::pair<std::string, std::string> counts[] = {{"deblur", "iterations"},
+                                                        {"shock_filter", "iter"},
+                                                        {"coherence_filter", "dt"},
+                                                        {"extended_dog", "iter"}};
+  for (const auto& [effect, name] : counts) {
+    Parameters settings{{"iter", 1.0}, {"dt", 0.5}, {"blend", 0.05}};
+    settings[name] = 101.0;
+    const cv::Mat fewer = render(effect, picture, settings);
+    settings[name] = 200.0;
+    EXPECT_FALSE(alike(render(effect, picture, settings), fewer)) << effect;
+  }
+}
+
+TEST(Passes, WithoutAnyTheirSettingsMayBeAbsent) {
+  cli::Job job = job_for("coherence_filter", photo(), {{"iter", 0.0}});
+  job.bare = true;
+  EXPECT_TRUE(alike(stored_by(job).back(), photo()));
+}
+
 TEST(ColorLines, BlackLinesLeaveThePhoto) {
   EXPECT_TRUE(
       alike(render("color_lines", photo(), {{"b0", 0.0}, {"g0", 0.0}, {"r0", 0.0}}), photo()));

@@ -57,7 +57,7 @@ cv::Mat pencil_strokes(const Commission&) {
       return mix(hatching(x, row), hatching(x - side, row), smooth_step(side - 16, side, x));
     };
     const float graphite = mix(along_row(y), along_row(y - side), smooth_step(side - 16, side, y));
-    return 251 - 20 * smooth_step(0.2F, 0.95F, graphite);
+    return 255 - 30 * smooth_step(0.3F, 1.05F, graphite);
   });
 }
 

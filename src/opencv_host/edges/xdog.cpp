@@ -33,12 +33,10 @@ void soft_threshold(cv::Mat strip, double level, double steepness) {
 // The paper left between the lines: 0 under full ink, 1 where there is none.
 cv::Mat1f paper_between_lines(const Call& call, const cv::Mat& grey, Xdog lines) {
   constexpr double huge = 1e4;
-  constexpr double longest_smoothing = 50;
   const double sigma = call.clamped("sigma", lines.sigma, 0, huge);
   const double sharpen = call.clamped("sharpen", lines.sharpen, 0, huge);
   const double level = call.clamped("threshold", lines.threshold, -huge, huge) / 255;
   const double steepness = call.clamped("phi", lines.phi, 0.5, huge);
-  const double steps = std::floor(call.clamped("iter", lines.iter, 0, longest_smoothing));
 
   const cv::Mat narrow = gaussian(grey, sigma);
   const cv::Mat wide = gaussian(grey, sigma * call.clamped("k", lines.k, 0, huge));
@@ -47,7 +45,9 @@ cv::Mat1f paper_between_lines(const Call& call, const cv::Mat& grey, Xdog lines)
     cv::addWeighted(narrow.rowRange(rows), 1 + sharpen, wide.rowRange(rows), -sharpen, 0,
                     response.rowRange(rows));
   });
-  if (steps > 0) diffuse_in_place(response, {.rho = 2 + 2 * sigma, .sigma = 1, .dt = 2 * steps});
+  if (lines.iter > 0) {
+    diffuse_in_place(response, {.rho = 2 + 2 * sigma, .sigma = 1, .dt = 2.0 * lines.iter});
+  }
   for_each_strip(grey.rows, [&](cv::Range rows) {
     soft_threshold(response.rowRange(rows), level, steepness);
   });

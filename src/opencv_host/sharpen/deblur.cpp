@@ -10,8 +10,6 @@
 namespace quorle::host {
 namespace {
 
-constexpr int most_iterations = 100;
-
 struct Step {
   float rate;
   float regularisation;
@@ -58,10 +56,9 @@ void deblur(Image source, Image destination, Deblur settings) {
   const double sigma = call.clamped("amplitude", settings.amplitude, 0, 1000);
   const double dt = call.clamped("dt", settings.dt, 0, 1000);
   const Step step = step_for(dt, call.clamped("regularisation", settings.regularisation, 0, 1000));
-  const int iterations = std::min(settings.iterations, most_iterations);
-  if (sigma == 0 || dt == 0 || iterations <= 0) return call.write(destination, pixels);
+  if (sigma == 0 || dt == 0 || settings.iterations <= 0) return call.write(destination, pixels);
   call.write(destination, map_planes(pixels, [&](const cv::Mat& plane) {
-               return deconvolved(plane, sigma, iterations, step);
+               return deconvolved(plane, sigma, settings.iterations, step);
              }));
 }
 

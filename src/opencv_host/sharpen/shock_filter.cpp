@@ -12,7 +12,7 @@
 namespace quorle::host {
 namespace {
 
-constexpr double most_steps = 50;
+constexpr double largest_blend = 1024;
 constexpr int strip_rows = 32;
 
 // A pixel with its luma above blue, green and red. The largest word of a neighbourhood is its
@@ -105,10 +105,9 @@ void shock_filter(Image source, Image destination, Shock settings) {
   const cv::Mat pixels = call.read(source);
   settings.sigma = call.clamped("sigma", settings.sigma, 0, 1000);
   settings.str_sigma = call.clamped("str_sigma", settings.str_sigma, 0, 1000);
-  const double blend = call.finite("blend", settings.blend);
+  const double blend = call.clamped("blend", settings.blend, 0, largest_blend);
   if (blend <= 0 || settings.iterations <= 0) return call.write(destination, pixels);
-  const double steps =
-      std::min(settings.iterations * (1 + std::log2(std::max(blend, 1.0))), most_steps);
+  const double steps = settings.iterations * (1 + std::log2(std::max(blend, 1.0)));
   cv::Mat words = words_of(as_colour(pixels));
   for (int step = 0; step < steps; ++step) {
     settings.blend = std::min({blend, steps - step, 1.0});

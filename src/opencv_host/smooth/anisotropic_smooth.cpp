@@ -16,7 +16,7 @@ namespace {
 
 constexpr float conductance_across = 0.001F;
 constexpr double longest_stable_step = 2;
-constexpr double longest_time = 100;
+constexpr double longest_time = 1e6;
 
 constexpr int strip_rows = 48;
 // The divergence of a gradient reads this many rows up and down.
@@ -153,9 +153,11 @@ class StripDiffuser {
 
 void diffuse(const Call& call, Image source, Image destination, Diffusion diffusion) {
   call.check_finite({diffusion.rho, diffusion.sigma});
-  diffusion.dt = call.clamped("dt", diffusion.dt, 0, longest_time);
+  if (call.finite("dt", diffusion.dt) > longest_time) {
+    call.fail("dt must be at most a million, not ", diffusion.dt);
+  }
   call.write(destination, call.read(source));
-  if (diffusion.dt == 0) return;
+  if (diffusion.dt <= 0) return;
   const int type = call.read(destination).type();
   if (type == CV_32FC1 || type == CV_32FC3) {
     diffuse_in_place(call.edit(destination), diffusion);
