@@ -8,6 +8,7 @@
 #include "cli/describe.h"
 #include "cli/run_command.h"
 #include "cli/usage_error.h"
+#include "host/error.h"
 
 namespace quorle::cli {
 namespace {
@@ -72,6 +73,7 @@ int command(const std::vector<std::string>& words, std::ostream& out, std::ostre
 
   try {
     app.parse(std::vector(words.rbegin(), words.rend()));
+    if (!out.flush()) throw Error("cannot write to the standard output");
     if (!app.get_subcommands().empty()) return 0;
     messages << app.help();
     return bad_usage;

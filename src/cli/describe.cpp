@@ -31,7 +31,10 @@ void show_parameters(const Samples& samples, const JobReport& trial, std::ostrea
   for (const auto& [name, value] : samples.parameters)
     out << "  " << name << " = " << to_text(value) << '\n';
   const char* heading = "\nAlso read when given:\n";
-  for (const std::string& name : trial.parameters_asked) {
+  Names asked = trial.parameters_asked;
+  // The trial runs without tiles, so it never gets as far as their overlap.
+  if (asked.contains("split_grid_size")) asked.insert("split_overlap");
+  for (const std::string& name : asked) {
     if (!samples.parameters.contains(name))
       out << std::exchange(heading, "") << "  " << name << '\n';
   }

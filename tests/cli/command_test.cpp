@@ -58,13 +58,15 @@ TEST_F(Command, ListsAndShows) {
   EXPECT_EQ(quorle("list"), 0);
   EXPECT_EQ(std::ranges::count(out.str(), '\n'), std::ssize(fx().callable()));
   EXPECT_EQ(quorle("show mosaic3"), 0);
-  for (const char* text : {"tileSize = ", "split_grid_size", "userPhotoSrc"})
+  for (const char* text : {"tileSize = ", "split_grid_size", "split_overlap", "userPhotoSrc"})
     EXPECT_NE(out.str().find(text), std::string::npos) << text;
   for (const auto& [scene, size] :
        {std::pair{"card", "1050 x 700"}, {"sunglasses_2", "957 x 700"}}) {
     EXPECT_EQ(quorle(std::string("show ") + scene), 0);
     EXPECT_NE(out.str().find(size), std::string::npos) << scene;
   }
+  out.setstate(std::ios::badbit);
+  EXPECT_EQ(quorle("list"), 1);
 }
 
 TEST_F(Command, WritesBothFormatsAndWarnsOfWhatWasNotRead) {
