@@ -1,5 +1,7 @@
 #include "filters/line_sketch.h"
 
+#include <algorithm>
+
 #include "filters/families.h"
 #include "host/radial_blur.h"
 #include "host/sharpen.h"
@@ -15,6 +17,27 @@ constexpr double ink_amplitude = 8000;
 void enlarge_to_brightness(Image image) {
   host::resize(image, image, host::size_of(image) * 2);
   host::euclidean_norm(image, image);
+}
+
+// The same picture from an image in floats, whose doubled colours would be too large to hold whole.
+void enlarge_to_brightness_in_bands(Image image) {
+  constexpr int band_rows = 256;
+  constexpr double resize_reach = 2;
+  const Size size = host::size_of(image);
+  const ImageScope temporaries;
+  const Image brightness = host::create_image({2 * size.width, 1});
+  host::euclidean_norm(brightness, brightness);
+  host::tile(brightness, brightness, size * 2, host::Repeat::plain);
+  const Image band = host::clone_image(image);
+  for (int top = 0; top < size.height; top += band_rows) {
+    const double first = std::max(top - resize_reach, 0.0);
+    const double end = std::min(top + band_rows + resize_reach, size.height);
+    host::trim(image, band, {0, first, size.width, end - first});
+    enlarge_to_brightness(band);
+    host::copyTo(band, brightness, {0, 2 * (top - first), 2 * size.width, 2 * band_rows},
+                 {0, 2.0 * top});
+  }
+  host::trim(brightness, image, rect_of(size * 2));
 }
 
 void stroke_pass(Image image, double blur_size = 2) {
@@ -125,7 +148,7 @@ void radial_sketch() {
     stage.next(0.10);
     host::radial_blur(sketch, sketch, {.amount = 0.05, .iterations = 70, .offx = 1, .offy = 1});
     host::sharpen(sketch, ink_amplitude);
-    enlarge_to_brightness(sketch);
+    enlarge_to_brightness_in_bands(sketch);
     stretched_stroke_passes(sketch);
     stage.next(0.60);
     const Stage part(0.90);
@@ -156,7 +179,7 @@ void stencil() {
 constexpr Entry entries[] = {
     {"hard_sketch", "flowing ink strokes in pure black and white", hard_sketch},
     {"hard_sketch_2", "bold ink strokes over the photo's colours", hard_sketch_2},
-    {"radial_sketch", "ink strokes that burst from the centre", radial_sketch},
+    {"radial_sketch", "strokes that burst from the centre", radial_sketch},
     {"stencil", "broad, rounded shapes, as if cut from a stencil", stencil},
 };
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <set>
 
+#include "host/radial_blur.h"
+#include "host/sharpen.h"
+#include "runtime/recipe.h"
 #include "support/harness.h"
 
 namespace quorle::testing {
@@ -18,10 +21,26 @@ Colours colours_in(const cv::Mat3b& picture) {
 
 TEST(LineSketch, DrawsOnWhiteInTheTint) {
   for (const char* effect : {"hard_sketch", "radial_sketch"}) {
-    EXPECT_EQ(colours_in(render(effect, photo(), {{"b0", 0.0}, {"g0", 0.0}, {"r0", 90.0}})),
-              (Colours{{0, 0, 90}, {255, 255, 255}}))
+    const Parameters red_ink{{"b0", 0.0}, {"g0", 0.0}, {"r0", 90.0}, {"comp_orig_img", 0.0}};
+    EXPECT_EQ(colours_in(render(effect, photo(), red_ink)), (Colours{{0, 0, 90}, {255, 255, 255}}))
         << effect;
   }
+}
+
+TEST(LineSketch, RadialBandsJoinToTheWholePicture) {
+  const cv::Mat tall = photo(40, 515);
+  const cv::Mat whole = applied(tall, [](Image, Image image) {
+    host::radial_blur(image, image, {.amount = 0.05, .iterations = 70, .offx = 1, .offy = 1});
+    host::sharpen(image, 8000);
+    host::resize(image, image, {80, 1030});
+    host::euclidean_norm(image, image);
+    host::resize(image, image, {40, 515});
+    host::threshold(image, image, host::Threshold::binary, 200);
+    host::convert_bw_to_rgb(image, image);
+  });
+  const Parameters plain{
+      {"strokes", 0.0}, {"iter", 0.0}, {"detail", 200.0}, {"comp_orig_img", 0.0}};
+  EXPECT_TRUE(alike(render("radial_sketch", tall, plain), whole));
 }
 
 TEST(LineSketch, LaysThePhotoOnTop) {
