@@ -106,10 +106,6 @@ host::ContourStrokes stroke_parameters(double gap) {
           .grade = number("grade")};
 }
 
-Image zoomed(Image sprite) {
-  return equals("zoom", 1) ? sprite : scaled_copy(sprite, positive("zoom"));
-}
-
 Image numbered_sprite(int index) {
   return host::load_image_alpha("sprite" + std::to_string(index));
 }
@@ -117,10 +113,12 @@ Image numbered_sprite(int index) {
 host::SpriteChain sprite_chain() {
   const int sprites = static_cast<int>(number_within("numsprites", 1, 5));
   if (!equals("numsprites", sprites)) reject("numsprites", "must be 1, 2, 3, 4 or 5");
+  const double zoom = positive("zoom");
   host::SpriteChain chain{.overlap = number("overlap")};
-  chain.sprites.fill(zoomed(numbered_sprite(1)));
-  for (int slot = 1; slot < sprites; ++slot)
-    chain.sprites[slot] = zoomed(numbered_sprite(slot + 1));
+  chain.sprites.fill(scaled_copy(numbered_sprite(1), zoom));
+  for (int slot = 1; slot < sprites; ++slot) {
+    chain.sprites[slot] = scaled_copy(numbered_sprite(slot + 1), zoom);
+  }
   return chain;
 }
 
@@ -214,7 +212,8 @@ void draw_contours_cuthere() {
 }
 
 void draw_contours_string() {
-  draw_on_background([] { return threads_between(zoomed(chosen_pin())); }, {.texture = "bg"});
+  const auto prepare = [] { return threads_between(scaled_copy(chosen_pin(), positive("zoom"))); };
+  draw_on_background(prepare, {.texture = "bg"});
 }
 
 void draw_contours_nails() {

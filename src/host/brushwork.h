@@ -1,7 +1,7 @@
 // Repainting a picture with the marks of pens and brushes.
 //
 // A *unit* is a pixel of a picture of about 1000 x 640; it is 0.7 pixels on 512 x 512 and 3.2 on
-// 4000 x 3000.
+// 4000 x 3000. A tile has the unit of its whole picture (see tile.h).
 #pragma once
 
 #include <array>

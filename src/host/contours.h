@@ -1,5 +1,6 @@
 // Drawing a picture's contours: the lines along which its grey, lightly smoothed, crosses a level.
-// Small, faint loops count as texture and are left out. All draw on `destination`, which may have
+// Narrow features, such as lips and rims, count as deeper than they are, so that more of them show;
+// small, faint loops count as texture and are left out. All draw on `destination`, which may have
 // any size, and anti-alias what they draw.
 //
 // A *unit* is a pixel of a picture of about 1000 x 640, and grows with the picture.

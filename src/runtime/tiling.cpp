@@ -6,6 +6,7 @@
 #include "host/blend.h"
 #include "host/draw.h"
 #include "host/geometry.h"
+#include "host/tile.h"
 #include "runtime/parameters.h"
 #include "runtime/run.h"
 #include "runtime/scopes.h"
@@ -66,13 +67,19 @@ Axis lay_out(const Engine& engine, double extent) {
   }
 }
 
-// Tells `under_tile` where the current tile lies.
+// Tells `under_tile` and the host where the current tile lies.
 class CurrentTile {
  public:
-  explicit CurrentTile(Rect place) { run_.tile = place; }
+  CurrentTile(Rect place, Size whole) {
+    run_.tile = place;
+    host::set_tile(host::Tile{place, whole});
+  }
   CurrentTile(const CurrentTile&) = delete;
   CurrentTile& operator=(const CurrentTile&) = delete;
-  ~CurrentTile() { run_.tile.reset(); }
+  ~CurrentTile() {
+    run_.tile.reset();
+    host::set_tile(std::nullopt);
+  }
 
  private:
   Run& run_ = Run::current();
@@ -94,7 +101,7 @@ struct TiledJob {
                      down.length(row)};
     if (place.width <= 0 || place.height <= 0) return;
     const ImageScope temporaries;
-    const CurrentTile current(rect_at(place.origin(), tile_size()));
+    const CurrentTile current(rect_at(place.origin(), tile_size()), {across.extent, down.extent});
 
     const Stage stage(engine.worker_share);
     const Image tile = under_tile(source);

@@ -45,6 +45,16 @@ TEST(Contours, LieAtTheLevelInThePensColour) {
   EXPECT_GT(glowing.at<cv::Vec3b>(48, 106)[2], 50);
 }
 
+TEST(Contours, OutlineANarrowFeatureThatFallsShortOfTheLevelButNotAStep) {
+  cv::Mat picture = flat(300, 200, cv::Scalar::all(200));
+  picture.colRange(0, 60).setTo(0);
+  picture.colRange(120, 123).setTo(cv::Scalar::all(115));
+  picture.colRange(200, 300).setTo(cv::Scalar::all(115));
+  const cv::Mat drawn = render("draw_contours", picture, plain_pen());
+  EXPECT_GT(cv::mean(drawn.colRange(119, 124))[2], 150);
+  EXPECT_TRUE(alike(drawn.colRange(130, 300), flat(170, 200, {90, 0, 0})));
+}
+
 TEST(Contours, ThreadsFillTheSideThatThePenStandsFor) {
   const auto ink_by_side = [](double pen) {
     const Parameters parameters = plain_pen(with(triple("1", pen, pen, pen), {{"thickness", 1.0}}));
@@ -169,6 +179,16 @@ TEST(MarkMaking, StreaksRunAlongTheEdges) {
     EXPECT_GT(mean_difference(drawn.colRange(0, 254), drawn.colRange(2, 256)),
               1.5 * mean_difference(drawn.rowRange(0, 94), drawn.rowRange(2, 96)))
         << effect;
+  }
+}
+
+TEST(MarkMaking, TilesHaveTheMarksAndTheLampOfTheWholePicture) {
+  const cv::Mat picture = flat(600, 450, {90, 120, 150});
+  const Parameters settings{{"orient", "Radial"}, {"zl", 0.7}};
+  for (const char* effect : {"strokes", "flow", "impressionist", "frost"}) {
+    const cv::Mat whole = render(effect, picture, settings);
+    const cv::Mat tiled = render(effect, picture, with(settings, {{"split_grid_size", 4.0}}));
+    EXPECT_LT(mean_difference(tiled, whole), 0.3 * mean_difference(whole, picture)) << effect;
   }
 }
 

@@ -5,12 +5,19 @@
 
 #include <opencv2/core/mat.hpp>
 
+#include "opencv_host/core/whole_picture.h"
+
 namespace quorle::host {
 
 // The unit of the marks drawn on a picture, in pixels: 1 on about 1000 x 640, and at least a half.
 // It grows more slowly than the picture's sides, so that a large picture keeps more of its detail.
 inline float picture_scale(cv::Size size) {
   return std::max(0.5F, std::pow(static_cast<float>(size.area()) / 640000, 0.4F));
+}
+
+// The unit on the picture that these pixels are, or are a tile of.
+inline float unit_on(const cv::Mat& pixels) {
+  return picture_scale(whole_picture(pixels.size()).size());
 }
 
 inline float luma_of(cv::Vec3f colour) {

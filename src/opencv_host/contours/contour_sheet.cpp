@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numbers>
 
+#include <opencv2/imgproc.hpp>
+
 #include "opencv_host/analysis/level_contours.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/noise.h"
@@ -16,6 +18,34 @@ constexpr float smoothing = 1.7F;
 // In units. By then the lines have long run together.
 constexpr double thickest = 100;
 
+// The smoothed grey, in which narrow features such as lips, lids and rims are deepened: they would
+// otherwise seldom reach the level. Top-hats find them, and leave steps and ramps where they are.
+cv::Mat1f terrain(const cv::Mat& photo, float unit) {
+  constexpr float half_feature = 5;  // in units
+  constexpr float grain = 7;         // in levels
+  constexpr float deepening = 2;
+  cv::Mat1f heights = gaussian(as_floats(as_grey(photo)), smoothing * unit);
+  const cv::Mat1b levels = as_bytes(heights);
+  const int side = 2 * cvRound(half_feature * unit) + 1;
+  cv::Mat1b hats[2];
+  for_each_index(2, [&](int i) {
+    cv::morphologyEx(levels, hats[i], i == 0 ? cv::MORPH_TOPHAT : cv::MORPH_BLACKHAT,
+                     cv::Mat1b(side, side, 1));
+  });
+  double darkest = 0;
+  double lightest = 0;
+  cv::minMaxLoc(heights, &darkest, &lightest);
+  for_each_row(heights.rows, [&](int y) {
+    for (int x = 0; x < heights.cols; ++x) {
+      const auto ridge = static_cast<float>(hats[0](y, x) - hats[1](y, x));
+      const float beyond_grain = ridge - std::clamp(ridge, -grain, grain);
+      heights(y, x) = std::clamp(heights(y, x) + deepening * beyond_grain,
+                                 static_cast<float>(darkest), static_cast<float>(lightest));
+    }
+  });
+  return heights;
+}
+
 // A bright colour whose hue is `turn` of the way round the colour circle.
 cv::Vec3f bright_colour(float turn) {
   const auto channel = [&](float peak) {
@@ -28,8 +58,9 @@ cv::Vec3f bright_colour(float turn) {
 }  // namespace
 
 ContourSheet::ContourSheet(const Call& call, Image source, ContourPen pen)
-    : photo_(call.read(source), picture_scale(call.read(source).size())),
-      grey_(gaussian(as_floats(as_grey(photo_.pixels())), smoothing * scale() / photo_.cell())),
+    : scale_(unit_on(call.read(source))),
+      photo_(call.read(source), scale_),
+      grey_(terrain(photo_.pixels(), scale_ / photo_.cell())),
       // Half a level up, a flat area at the level itself counts as dark instead of as a maze.
       level_(static_cast<float>(call.clamped("the level", pen.level, -1, 256)) + 0.5F),
       thickness_(

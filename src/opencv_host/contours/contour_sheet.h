@@ -16,7 +16,7 @@ class ContourSheet {
   ContourSheet(const Call& call, Image source, ContourPen pen);
 
   cv::Size size() const { return photo_.picture_size(); }
-  float scale() const { return picture_scale(size()); }
+  float scale() const { return scale_; }
   float level() const { return level_; }
   float thickness() const { return thickness_; }
   bool pen_is_dark() const;
@@ -43,6 +43,7 @@ class ContourSheet {
  private:
   bool is_texture(PathView contour) const;
 
+  float scale_;
   Thumbnail photo_;
   cv::Mat1f grey_;
   float level_;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "host/tile.h"
 #include "opencv_host/core/block_pool.h"
 #include "opencv_host/core/progress.h"
 #include "opencv_host/core/stored_image.h"
@@ -22,6 +23,7 @@ struct RunState {
   std::int64_t next_handle = 1;
   std::map<std::string, CachedAsset> assets;
   host::Progress progress;
+  std::optional<host::Tile> tile;
   std::shared_ptr<BlockPool> blocks = std::make_shared<BlockPool>();
 };
 

@@ -41,7 +41,7 @@ void colour_row(const cv::Vec3b* colours, const cv::Vec3f* edges, int width, cv:
 void strong_sobel(Image source, Image destination) {
   const Call call("strong_sobel");
   const cv::Mat photo = as_colour(call.read(source));
-  const float sigma = std::max(1.3F * picture_scale(photo.size()), 1.0F);
+  const float sigma = std::max(1.3F * unit_on(photo), 1.0F);
   const cv::Mat blurred = gaussian(photo, sigma);
   call.write(destination, map_strips(blurred, CV_8UC3, [&](const cv::Mat& in, cv::Mat& out) {
                cv::Mat dx;

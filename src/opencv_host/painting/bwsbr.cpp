@@ -24,7 +24,7 @@ const cv::Vec3f graphite = cv::Vec3f::all(28);
 class Pencil {
  public:
   Pencil(const cv::Mat& photo, const cv::Mat& sprite, float spread)
-      : scale_(picture_scale(photo.size())),
+      : scale_(unit_on(photo)),
         tones_(photo, 2 * scale_),
         sprite_(lengthwise(sprite)),
         // A solid sprite would otherwise blacken what a wispy one only shades.
@@ -95,7 +95,7 @@ void bwsbr(Image source, Image layer, Image sprite, double level, double gap) {
   cv::Mat& pixels = call.edit(layer);
   std::uint32_t seed = 0;
   for (const Hatch hatch : hatches) pencil.hatch(pixels, hatch, limit, seed++);
-  pencil.outline(pixels, FlowField(photo, 4 * picture_scale(photo.size())));
+  pencil.outline(pixels, FlowField(photo, 4 * unit_on(photo)));
 }
 
 }  // namespace quorle::host

@@ -28,7 +28,7 @@ constexpr double ground = 0.7;
 void flow(Image source, Image destination) {
   const Call call("flow");
   const cv::Mat photo = as_colour(call.read(source));
-  const float scale = picture_scale(photo.size());
+  const float scale = unit_on(photo);
   const FlowField field(photo, 4.5F * scale, 2.5F);
   cv::Mat canvas = map_strips(
       photo, CV_8UC3, [](const cv::Mat& in, cv::Mat& out) { in.convertTo(out, CV_8U, ground); });

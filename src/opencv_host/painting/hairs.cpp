@@ -20,9 +20,9 @@ constexpr float shortest_reach = 6;
 class InkDemand {
  public:
   InkDemand(const cv::Mat& photo, bool light_on_dark, float level, float highlights)
-      : photo_(photo, picture_scale(photo.size())),
+      : photo_(photo, unit_on(photo)),
         around_(
-            gaussian(as_grey(photo_.pixels()), 6 * picture_scale(photo.size()) / photo_.cell())),
+            gaussian(as_grey(photo_.pixels()), 6 * unit_on(photo) / photo_.cell())),
         demand_(photo_.pixels().size()) {
     for_each_row(demand_.rows, [&](int y) {
       for (int x = 0; x < demand_.cols; ++x) {
@@ -60,7 +60,7 @@ void strokes(Image source, Image destination, const Hairs& hairs) {
     return static_cast<float>(call.clamped(name, value, low, high));
   };
   const cv::Mat photo = as_colour(call.read(source));
-  const float scale = picture_scale(photo.size());
+  const float scale = unit_on(photo);
   const cv::Vec3f pen = colour_of(call.scalar(hairs.pen));
   const cv::Scalar ground = call.scalar(hairs.ground);
   const float ground_luma = luma_of(colour_of(ground));

@@ -58,7 +58,8 @@ float half_hue(cv::Vec3f colour) {
 
 std::function<cv::Point2f(cv::Point2f)> direction_by(OrientType type, const cv::Mat& photo,
                                                      float size) {
-  const cv::Point2f centre = cv::Point2f(cv::Point(photo.cols - 1, photo.rows - 1)) / 2;
+  const cv::Rect whole = whole_picture(photo.size());
+  const cv::Point2f centre = cv::Point2f(whole.tl() + whole.br() - cv::Point(1, 1)) / 2;
   const auto along = [](FlowField field) {
     return [field = std::move(field)](cv::Point2f at) { return field.tangent_at(at); };
   };
@@ -87,7 +88,7 @@ void impressionist(Image source, Image destination, Dabs dabs) {
                                cv::Vec3f(0.16F, 0.06F, 0.07F) * manner.daylight);
   const float size =
       (smallest_size + static_cast<float>(call.clamped("the size", dabs.size, 0, 1000))) *
-      picture_scale(photo.size());
+      unit_on(photo);
   const auto density = static_cast<float>(call.clamped("the density", dabs.density, 0, 400));
   std::vector<Sprite> strokes;
   for (std::uint32_t variant = 0; variant < variants; ++variant) {

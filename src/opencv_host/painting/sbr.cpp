@@ -65,7 +65,7 @@ void sbr(Image source, Image canvas, const StrokePainting& painting) {
   const double hintensity = call.clamped("the gloss", painting.hintensity, 0, 1e6);
   const auto gloss = static_cast<float>(hintensity / (hintensity + 50));
 
-  const float scale = picture_scale(photo.size());
+  const float scale = unit_on(photo);
   const float stretch =
       std::clamp<float>(sprites[0].size().aspectRatio(), least_stretch, most_stretch);
   DabLayer coarse = layer_of(call, painting.coarse, scale, stretch, per_cell);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include <opencv2/core/types.hpp>
 
@@ -20,21 +19,22 @@ struct Seed {
 };
 
 // One seed somewhere in each cell of a grid over the picture. They come in an order that shows no
-// direction when marks overlap, and none needs storing.
+// direction when marks overlap, and none needs storing. A tile gets the whole picture's seeds that
+// lie on or near it, so that its marks carry on in its neighbours.
 class Scatter {
  public:
   // `pitch` is the side of a cell, and is taken as at least 1.
   Scatter(cv::Size size, float pitch, std::uint32_t seed);
 
-  std::size_t size() const { return blocks_ * cells_per_block; }
+  std::size_t size() const { return static_cast<std::size_t>(blocks_.area()) * cells_per_block; }
   Seed operator[](std::size_t index) const;
 
  private:
   static constexpr int block_side = 4;
   static constexpr int cells_per_block = block_side * block_side;
 
-  int block_columns_;
-  std::size_t blocks_;
+  cv::Rect blocks_;
+  cv::Point2f origin_;
   cv::Point2f pitch_;
   std::uint32_t seed_;
 };

@@ -6,6 +6,7 @@
 #include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/core/whole_picture.h"
 #include "opencv_host/relief/slopes.h"
 #include "opencv_host/smooth/gaussian.h"
 
@@ -15,7 +16,10 @@ namespace {
 // The finest relief is about a pixel wide at this length, and grows with longer pictures.
 constexpr double reference_length = 1200;
 
-double longer_side(const cv::Mat& pixels) { return std::max(pixels.cols, pixels.rows); }
+double longer_side(const cv::Mat& pixels) {
+  const cv::Rect whole = whole_picture(pixels.size());
+  return std::max(whole.width, whole.height);
+}
 
 // What a row needs on its way from the heights to the colours: its slopes, and then for each pixel
 // the factor on its colour and the white that is added.
@@ -104,6 +108,7 @@ void light_relief(Image source, Image destination, const Lighting& lighting) {
   const auto setting = [&](std::string_view name, double value, double low, double high) {
     return static_cast<float>(call.clamped(name, value, low, high));
   };
+  const cv::Rect2f whole = whole_picture(photo.size());
   const double length = longer_side(photo);
   const double detail = std::max(1.0, length / reference_length);
   const double sigma =
@@ -112,8 +117,8 @@ void light_relief(Image source, Image destination, const Lighting& lighting) {
   const float exposure = 1 - 0.35F * darkness;
   const float spread = setting("the specular size", lighting.specular_size, 0, 10);
   const Phong light{
-      .lamp = {setting("the light's x", lighting.x, -100, 100) * static_cast<float>(photo.cols),
-               setting("the light's y", lighting.y, -100, 100) * static_cast<float>(photo.rows),
+      .lamp = {setting("the light's x", lighting.x, -100, 100) * whole.width + whole.x,
+               setting("the light's y", lighting.y, -100, 100) * whole.height + whole.y,
                setting("the light's z", lighting.z, 0.05, 1000) * static_cast<float>(length / 2)},
       // A blur flattens the slopes; this gives most of their height back.
       .steepness = static_cast<float>(0.11 * detail * std::pow(sigma / detail, 0.75)),

@@ -66,18 +66,19 @@ void morph(Image source, Image destination, Image texture) {
   const cv::Mat3b ground = as_colour(call.read(destination));
   call.check_same_size(photo, ground);
   const cv::Mat marks = call.read(texture);
-  const cv::Rect used = cv::Rect({}, marks.size()) & cv::Rect({}, photo.size());
+  const cv::Rect whole = whole_picture(photo.size());
+  const cv::Rect used = cv::Rect({}, marks.size()) & cv::Rect({}, whole.size());
   const cv::Mat1f ranks = ranks_of(growth_order(as_grey(marks(used).clone())));
 
   // The edge of a mark is smoothed over this much of the ranks.
   constexpr float softness = 0.3F;
   std::vector<int> columns(photo.cols);
-  for (int x = 0; x < photo.cols; ++x) columns[x] = mirrored(x, ranks.cols);
+  for (int x = 0; x < photo.cols; ++x) columns[x] = mirrored(x - whole.x, ranks.cols);
   // The texture hides small features unless they stand out more from their surroundings.
-  const cv::Mat1b around = gaussian(as_grey(photo), 8 * picture_scale(photo.size()));
+  const cv::Mat1b around = gaussian(as_grey(photo), 8 * unit_on(photo));
   cv::Mat3b result(photo.size());
   for_each_row(photo.rows, [&](int y) {
-    const float* rank = ranks[mirrored(y, ranks.rows)];
+    const float* rank = ranks[mirrored(y - whole.y, ranks.rows)];
     for (int x = 0; x < photo.cols; ++x) {
       const cv::Vec3f colour = photo(y, x);
       const float luma = luma_of(colour);

@@ -144,7 +144,7 @@ void txt_synth(Image source, Image destination, Patchwork patchwork) {
   const auto within = [&](std::string_view name, double value, double low, double high) {
     return static_cast<float>(call.clamped(name, value, low, high));
   };
-  const float smallest = 4 * std::max(picture_scale(photo.size()) / 2, 1.0F);
+  const float smallest = 4 * std::max(unit_on(photo) / 2, 1.0F);
   const cv::Size2f patch(within("pw", patchwork.pw, smallest, 1e4),
                          within("ph", patchwork.ph, smallest, 1e4));
   const float fill = within("the fill", patchwork.fill, -1, 1e5);
