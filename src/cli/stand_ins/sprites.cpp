@@ -144,9 +144,10 @@ cv::Mat nail(const Commission&) { return pin(steel, 24); }
 cv::Mat brass_pin(const Commission&) { return pin(rgb(226, 176, 72), 24); }
 cv::Mat red_pin(const Commission&) { return pin(rgb(220, 36, 44), 24); }
 
-// For an effect that draws it as it comes, so it follows the photo's size.
+// For an effect that draws it as it comes, so it follows the photo's size. It is dark, as a
+// feature too small for threads is drawn by its nails alone.
 cv::Mat small_nail(const Commission& commission) {
-  return pin(steel, cvRound(4 + 8 * host::picture_scale(commission.photo().size())));
+  return pin(0.42F * steel, cvRound(4 + 8 * host::picture_scale(commission.photo().size())));
 }
 
 constexpr Painter painters[] = {

@@ -22,7 +22,7 @@ constexpr double thickest = 100;
 // otherwise seldom reach the level. Top-hats find them, and leave steps and ramps where they are.
 cv::Mat1f terrain(const cv::Mat& photo, float unit) {
   constexpr float half_feature = 5;  // in units
-  constexpr float grain = 7;         // in levels
+  constexpr float grain = 14;        // in levels
   constexpr float deepening = 2;
   cv::Mat1f heights = gaussian(as_floats(as_grey(photo)), smoothing * unit);
   const cv::Mat1b levels = as_bytes(heights);
@@ -85,7 +85,7 @@ std::vector<Path> ContourSheet::contours(float level, float shortest) const {
 
 // A small loop with gentle slopes is grain or fur; one with steep slopes may be an eye.
 bool ContourSheet::is_texture(PathView contour) const {
-  constexpr float least_of_a_form = 330;
+  constexpr float least_of_a_form = 420;
   float sum = 0;
   for (std::size_t i = 1; i < contour.size() && sum < least_of_a_form; ++i) {
     const float slope = slope_at(contour[i]);
