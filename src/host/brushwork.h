@@ -18,7 +18,7 @@ struct Hairs {
   Colour pen;
   Colour ground;
   double sparseness;    // from 0, a great many fine hairs, to 50, few coarse ones
-  double maxcurviness;  // how sharply a hair may bend, in degrees per step: 0 (straight) to 45
+  double maxcurviness;  // hairs are straight at 0, follow the forms at 20 and curl at 100
   double level;         // lighter greys than this, 0 to 255, get hairs only along their edges
   double maxfill;       // how densely hairs fill the deepest shadow: 0 to 100
   double maxend;        // a hair ends at most this many units, and 6 more, from its root: 0 to 100
@@ -51,7 +51,7 @@ struct StrokePainting {
   StrokeLayer coarse;
 };
 
-// Draws coarse and then fine brush strokes along the source's edges, wherever the canvas still
+// Draws coarse, middling and fine brush strokes along the source's edges, wherever the canvas still
 // differs from the source (Hertzmann 1998). The canvas, which must have the source's size, shows
 // its weave through the paint and stays bare at its ragged edges. It ends as 8-bit colour.
 void sbr(Image source, Image canvas, const StrokePainting& painting);

@@ -37,7 +37,7 @@ void draw_contours_shape(Image source, Image destination, ContourPen pen, Beads 
 
 // How the contours are broken into strokes, as a hand would draw them.
 struct ContourStrokes {
-  // The number of passes, 1 to 16. The first follows the pen's level; the others, more lightly,
+  // The number of passes, 1 to 100. The first follows the pen's level; the others, more lightly,
   // follow levels to either side of it.
   double iters;
   // The pen lifts between two strokes for the square root of this many units: 0 to 256.
@@ -82,7 +82,7 @@ void draw_contours_cuthere(Image source, Image destination, ContourPen pen, Cont
                            const SpriteChain& chain, CutLine cut);
 
 struct Threads {
-  double iters;  // the most threads that start from one pin, 1 to 40
+  double iters;  // the most threads that start from one pin, 1 to 100
   double gap;    // the space between two pins, in units: 2 to 50
   double noise;  // how far a pin strays from its contour, in quarters of a unit: 0 to 20
 };

@@ -125,7 +125,7 @@ TEST(MarkMaking, EverySliderActs) {
        {{"strokes_per_cell", 3.0},
         {"hintensity", 90.0},
         {"fine_detail", 0.0},
-        {"l1thresh", 200.0},
+        {"l1thresh", 30.0},
         {"l1intensity", 5.0},
         {"l1width", 9.0},
         {"l1rot", 80.0},

@@ -7,7 +7,7 @@
 namespace quorle::host {
 namespace {
 
-constexpr double most_passes = 16;
+constexpr double most_passes = 100;
 
 // The passes fan out from the level, alternately below and above it, in even steps that leave a
 // margin to black and to white.
@@ -53,6 +53,8 @@ Hand::Hand(const Call& call, const ContourSheet& sheet, ContourStrokes settings,
   grading_ = grade / (grade + 3);
   stray_ = within("the noise", settings.noise, 0, 400) / 4 * sheet.scale();
   const int passes = cvFloor(within("the number of passes", settings.iters, 1, most_passes));
+  // Many passes must each be lighter, or they would run together.
+  later_weight_ = 0.7F * std::min(std::sqrt(8 / static_cast<float>(passes)), 1.0F);
   const float shortest = within("the shortest stroke", settings.minstroke, 4, 1e6) * sheet.scale();
   const Rhythm rhythm{
       .segment = segment_length,
@@ -84,9 +86,8 @@ Path Hand::strayed(const HandStroke& stroke, Path points) const {
 
 float Hand::weight_at(const HandStroke& stroke, cv::Point2f at) const {
   constexpr float ordinary_slope = 7;
-  constexpr float later_passes = 0.7F;
   const float contrast = std::min(sheet_.slope_at(at) / ordinary_slope, 1.5F);
-  return (1 + grading_ * (contrast - 1)) * (stroke.pass == 0 ? 1 : later_passes);
+  return (1 + grading_ * (contrast - 1)) * (stroke.pass == 0 ? 1 : later_weight_);
 }
 
 }  // namespace quorle::host

@@ -32,6 +32,7 @@ class Hand {
   const ContourSheet& sheet_;
   float stray_;
   float grading_;
+  float later_weight_;
   std::vector<HandStroke> strokes_;
 };
 

@@ -15,7 +15,7 @@ constexpr float longest_thread = 130;
 constexpr float tone_cell = 4;
 
 constexpr int candidates = 14;
-constexpr double most_threads_per_pin = 40;
+constexpr double most_threads_per_pin = 100;
 // Bounds the work on a picture that is all contours.
 constexpr std::size_t most_threads = 100000;
 

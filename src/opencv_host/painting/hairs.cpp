@@ -68,8 +68,9 @@ void strokes(Image source, Image destination, const Hairs& hairs) {
   const float fill = within("maxfill", hairs.maxfill, 0, 1e4);
   const float crossing = within("maxgap", hairs.maxgap, 0, 1e3) / step_length;
   const float reach = shortest_reach + within("maxend", hairs.maxend, 0, 400);
-  const float bend =
-      std::tan(within("maxcurviness", hairs.maxcurviness, 0, 80) * std::numbers::pi_v<float> / 180);
+  const float curviness = within("maxcurviness", hairs.maxcurviness, 0, 360);
+  const float bend = std::tan(std::min(curviness, 45.0F) * std::numbers::pi_v<float> / 180);
+  const float curl = curviness * curviness / (curviness + 300) / 100;
 
   // The ink on the deepest shadow, in coats, sets how closely hairs of that width must lie. Long
   // hairs seldom reach their full length.
@@ -89,7 +90,8 @@ void strokes(Image source, Image destination, const Hairs& hairs) {
     const Course course{.step = step_length * scale,
                         .steps = cvRound(reach / step_length * (0.8F + 0.2F * seed.swing(1))),
                         .bend = bend,
-                        .veer = heading(0.3F * seed.swing(2) * seed.chance(3))};
+                        .veer = heading(0.3F * seed.swing(2) * seed.chance(3)),
+ .curl = heading(curl * seed.swing(5))};
     float astray = 0;
     const auto goes_on = [&](cv::Point2f at, int taken) {
       const bool at_home = std::abs(demand.at(at) - wanted) < 0.25F;

@@ -79,7 +79,7 @@ void sbr(Image source, Image canvas, const StrokePainting& painting) {
   // The fine layer starts with a brush between the two, or it would have all the repairs to do.
   DabLayer between = fine;
   between.dab = fine.dab * std::sqrt(coarse.dab.height / fine.dab.height);
-  between.tolerance *= 0.7F;
+  between.tolerance = 0.7F * fine.tolerance + 0.3F * coarse.tolerance;
   between.seed = 1;
 
   const FlowField field(photo, 7 * scale, 1);
