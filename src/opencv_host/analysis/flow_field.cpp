@@ -59,7 +59,8 @@ FlowField::FlowField(const cv::Mat& picture, float grain, float calm)
   const cv::Point2f origin = cv::Point2f(whole_picture(picture.size()).tl()) / reduced_.cell();
   for_each_row(pixels.rows, [&](int y) {
     for (int x = 0; x < pixels.cols; ++x) {
-      const cv::Point2f swirl = swirl_at((cv::Point2f(cv::Point(x, y)) - origin) / (swirl_size * cells));
+      const cv::Point2f swirl =
+          swirl_at((cv::Point2f(cv::Point(x, y)) - origin) / (swirl_size * cells));
       tangents_(y, x) = halved(near(y, x) + far_weight * far(y, x) + calm * doubled(swirl));
     }
   });

@@ -21,8 +21,7 @@ class InkDemand {
  public:
   InkDemand(const cv::Mat& photo, bool light_on_dark, float level, float highlights)
       : photo_(photo, unit_on(photo)),
-        around_(
-            gaussian(as_grey(photo_.pixels()), 6 * unit_on(photo) / photo_.cell())),
+        around_(gaussian(as_grey(photo_.pixels()), 6 * unit_on(photo) / photo_.cell())),
         demand_(photo_.pixels().size()) {
     for_each_row(demand_.rows, [&](int y) {
       for (int x = 0; x < demand_.cols; ++x) {
@@ -91,7 +90,7 @@ void strokes(Image source, Image destination, const Hairs& hairs) {
                         .steps = cvRound(reach / step_length * (0.8F + 0.2F * seed.swing(1))),
                         .bend = bend,
                         .veer = heading(0.3F * seed.swing(2) * seed.chance(3)),
- .curl = heading(curl * seed.swing(5))};
+                        .curl = heading(curl * seed.swing(5))};
     float astray = 0;
     const auto goes_on = [&](cv::Point2f at, int taken) {
       const bool at_home = std::abs(demand.at(at) - wanted) < 0.25F;

@@ -33,7 +33,8 @@ void trace_streamline(const FlowField& field, cv::Point2f root, const Course& co
     cv::Point2f direction = turned(field.tangent_at(root), veer) * way;
     for (int taken = 0; taken < course.steps; ++taken) {
       veer = turned(veer, {course.curl.x, course.curl.y * way});
-      const cv::Point2f wanted = turned(field.tangent_at(path.back() + direction * (course.step / 2)), veer);
+      const cv::Point2f wanted =
+          turned(field.tangent_at(path.back() + direction * (course.step / 2)), veer);
       const auto aside = static_cast<float>(direction.cross(wanted));
       const float turn =
           std::clamp(direction.dot(wanted) < 0 ? -aside : aside, -course.bend, course.bend);
