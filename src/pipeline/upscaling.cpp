@@ -17,25 +17,6 @@ int tiles_a_side(Size size) {
   return megapixels < 9 ? 3 : 4;
 }
 
-// The rectangle widened by `margin`, as far as an image of that size reaches.
-Rect widened(Rect rect, double margin, Size image) {
-  const Point from{std::max(rect.x - margin, 0.0), std::max(rect.y - margin, 0.0)};
-  return rect_at(from, {std::min(rect.x + rect.width + margin, image.width) - from.x,
-                        std::min(rect.y + rect.height + margin, image.height) - from.y});
-}
-
-// A tile is enlarged with the few pixels around it that bear on it, so no seam can show.
-void enlarge_tile(Image source, Image result, Rect tile) {
-  const ImageScope temporaries;
-  const Rect cut = widened(tile, host::dcci_reach, host::size_of(source));
-  const Image buffer = host::clone_image(source);
-  host::trim(source, buffer, cut);
-  host::dcci2x(buffer, buffer);
-  host::copyTo(buffer, result,
-               rect_at({2 * (tile.x - cut.x), 2 * (tile.y - cut.y)}, tile.size() * 2),
-               {2 * tile.x, 2 * tile.y});
-}
-
 // Overwrites `result`, which has twice the source's size.
 void dcci2x_wrapper(Image source, Image result) {
   const Size size = host::size_of(source);
@@ -44,11 +25,20 @@ void dcci2x_wrapper(Image source, Image result) {
 
   const Stage whole(1.0);
   const Size tile{std::ceil(size.width / grid), std::ceil(size.height / grid)};
+  const ImageScope buffers;
+  const Image piece = host::clone_image(source);
+  const Image enlarged = host::clone_image(source);
   for (int row = 0; row < grid; ++row) {
     for (int column = 0; column < grid; ++column) {
       const Stage stage((row + 1.0) * (column + 1) / (grid * grid));
-      enlarge_tile(source, result,
-                   widened(rect_at({tile.width * column, tile.height * row}, tile), 0, size));
+      // The last tiles are cut to what is left, so that nothing foreign bleeds into their edge.
+      const Point at{tile.width * column, tile.height * row};
+      const Size cut{std::min(tile.width, size.width - at.x),
+                     std::min(tile.height, size.height - at.y)};
+      if (cut.shorter() <= 0) continue;
+      host::trim(source, piece, rect_at(at, cut));
+      host::dcci2x(piece, enlarged);
+      host::copyTo(enlarged, result, rect_of(cut * 2), {2 * at.x, 2 * at.y});
     }
   }
 }

@@ -12,7 +12,8 @@
 namespace quorle::host {
 namespace {
 
-constexpr int margin = static_cast<int>(dcci_reach);
+// How many pixels away a source pixel can still change what is written.
+constexpr int margin = 4;
 constexpr int strip_rows = 32;
 
 // One direction wins outright where the other varies this many times more.
