@@ -45,8 +45,7 @@ Size measure_borders() {
   const host::OppositeSides sides = load_pieces(left_and_right);
   const double reach = host::get_first_alpha_h(sides);
   if (reach <= frame_inset) reject_side_border(sides, reach);
-  return {reach - frame_inset,
-          std::max(host::get_first_alpha_v(load_pieces(top_and_bottom)) - frame_inset, 0.0)};
+  return {reach - frame_inset, host::get_first_alpha_v(load_pieces(top_and_bottom)) - frame_inset};
 }
 
 // Draws pieces on the canvas. A piece's name says where it goes: top, middle or bottom, then left,
@@ -106,31 +105,32 @@ Image framed(Image photo) {
   return canvas;
 }
 
-// There is no mask step: a frame goes round the whole picture.
-void quorle_frame() {
-  run_frame([] {
+// In every pass, stores what `dress` makes of the photo. There is no mask step: the dressing
+// belongs to the whole picture.
+void dress_photo(const std::function<Image(Image photo)>& dress) {
+  run_frame([&] {
     empty_stage(0.10);
     const Stage stage(0.90);
     const Image photo = host::load_image(photo_asset);
-    const Image canvas = framed(photo);
-    video_size_rule(canvas, host::size_of(photo));
-    host::save_image(canvas, result_asset);
+    const Image dressed = dress(photo);
+    video_size_rule(dressed, host::size_of(photo));
+    host::save_image(dressed, result_asset);
   });
 }
 
-// Marks the photo itself as well as the result, so that the mask step cannot take the mark away.
+void quorle_frame() { dress_photo(framed); }
+
 void put_watermark(double (*wanted_width)(Size photo, double own_width)) {
-  filter_photo(Plan::single_stage, [&](Image photo, Image result) {
+  dress_photo([&](Image photo) {
     const Size size = host::size_of(photo);
     const Image loaded = host::load_image_alpha("watermark");
     const double own_width = host::get_w(loaded);
     const Image mark = scaled_copy(loaded, wanted_width(size, own_width) / own_width);
     const Size mark_size = host::size_of(mark);
-    for (const Image target : {photo, result}) {
-      host::overlayTo(mark, target, rect_of(mark_size),
-                      {size.width - mark_size.width - watermark_margin,
-                       size.height - mark_size.height - watermark_margin});
-    }
+    host::overlayTo(mark, photo, rect_of(mark_size),
+                    {size.width - mark_size.width - watermark_margin,
+                     size.height - mark_size.height - watermark_margin});
+    return photo;
   });
 }
 

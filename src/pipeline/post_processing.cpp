@@ -7,8 +7,6 @@
 namespace quorle::pipeline {
 namespace {
 
-constexpr double largest_dcci_val = 16;
-
 // The images of a pass. Once they are gathered, all have one size.
 struct Pictures {
   Image photo;
@@ -52,11 +50,7 @@ Image network_output(Image photo) {
 }
 
 // How many times the output was enlarged after the network.
-double enlargement() {
-  if (!has("dcci_val")) return 1;
-  positive("dcci_val");
-  return 2 * number_within("dcci_val", 0, largest_dcci_val);
-}
+double enlargement() { return has("dcci_val") ? 2 * positive("dcci_val") : 1; }
 
 // Without a square canvas the photos follow the output.
 void scale_to_output(const Pictures& pictures) {
@@ -66,12 +60,13 @@ void scale_to_output(const Pictures& pictures) {
 }
 
 // With one, the output is cut to the photo in its corner. So is the pre-processed photo, which has
-// to catch up first if only the output was enlarged.
+// to catch up first if it is still the photo or the square from before the enlargement.
 void cut_to_photo(const Pictures& pictures, double factor) {
   const Rect corner = rect_of(host::size_of(pictures.photo));
   if (const auto pre = pictures.pre_processed) {
-    if (host::size_of(*pre) != host::size_of(pictures.output))
-      host::resize(*pre, *pre, host::size_of(*pre) * factor);
+    const Size enlarged = host::size_of(*pre) * factor;
+    if (enlarged == corner.size() || enlarged == host::size_of(pictures.output))
+      host::resize(*pre, *pre, enlarged);
     host::trim(*pre, *pre, corner);
   }
   host::trim(pictures.output, pictures.output, corner);

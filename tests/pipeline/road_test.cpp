@@ -106,6 +106,12 @@ TEST(NetworkTiles, SplitThenJoinGivesThePhotoBack) {
   const cv::Mat whole_steps = picture({0, 0, 198, 159});
   EXPECT_TRUE(alike(render("join", photo(), {{"split_grid", 3.0}}, tiles), whole_steps, {2}));
   EXPECT_TRUE(alike(render("join", picture, {{"split_grid", 3.0}}), whole_steps, {2}));
+  for (const int side : {2, 3}) {
+    const cv::Mat joined =
+        render("join", photo(), {{"split_grid", 1.0 * side}, {"split_overlap", 90.0}},
+               tiles_of(picture, side, 90));
+    EXPECT_TRUE(alike(joined, picture({{}, joined.size()}), {2})) << "an overlap beyond the step";
+  }
   EXPECT_TRUE(alike(render("join", picture, {{"split_grid", 1.0}}), picture));
   EXPECT_TRUE(alike(render("testjoinsplit", picture), picture({0, 0, 196, 161}), {2}));
 }
@@ -146,6 +152,11 @@ TEST(PostProcessing, FaceModeFollowsASquareOutputWholeAndTiled) {
   EXPECT_LT(mean_difference(finished(photo(256, 256), with(face, {{"dcci_val", 1.0}}), assets),
                             level(200, 140, 0)),
             10);
+  const cv::Mat enlarged = photo(256, 256);
+  EXPECT_TRUE(alike(finished(enlarged, with(face, {{"dcci_val", 1.0}}),
+                             {{"userOrigPhotoSrc", noise(100, 70)},
+                              {"userPhotoSrcPre", enlarged({0, 0, 200, 140}).clone()}}),
+                    level(200, 140, 0)));
 
   const Parameters graded = with(face, {{"mode", "Overlay"},
                                         {"hue_val", 30.0},
@@ -240,6 +251,11 @@ TEST(Dressing, TheFrameIsASeventhOfThePhotoWide) {
   EXPECT_TRUE(alike(framed({106, 574, 688, 86}), level(688, 86, 200)));
   EXPECT_TRUE(alike(framed({794, 86, 106, 488}), level(106, 488, 150)));
   EXPECT_TRUE(alike(framed({794, 0, 106, 86}), level(106, 86, 250)));
+
+  // A top border that measures less than the inset takes the difference off the photo.
+  Assets slim = frame_pieces();
+  slim["tm"] = level(100, 1, 200);
+  EXPECT_EQ(render("quorle_frame", level(700, 500, 30), {}, slim).size(), cv::Size(900, 492));
 }
 
 TEST(Dressing, WatermarksAreSizedByTheirRulesAndOutlastTheMask) {
@@ -284,7 +300,7 @@ TEST(Pipeline, BadInputNamesItsCulprit) {
       {"parameter \"nn2\"", "quorle_post_proc", {{"nn1", 0.0}, {"nn2", 5.0}}},
       {"\"i\"", "split", {{"i", 2.0}}},
       {"\"j\"", "split", {{"j", 0.5}}},
-      {"split_overlap", "split", {{"split_overlap", 61.0}}},
+      {"split_overlap", "join", {{"split_overlap", 96.0}}, tiles},
       {"userPhotoSrc1_0", "join", {}, {{"userPhotoSrc0_0", photo()}}},
       {"userPhotoSrc0_1", "join", {}, tiles},
       {"\"mr\"", "quorle_frame", {}, pieces_with("mr", level(3, 100, 0))},

@@ -66,16 +66,16 @@ cv::Mat network_tile(const Commission& commission) {
   if (!tile || std::ranges::any_of(commission.given, is_tile)) return {};
 
   const cv::Mat photo = commission.photo();
-  const double side =
-      std::clamp<double>(number_of(commission, "split_grid"), 1, pipeline::most_network_tiles);
+  const double side = std::clamp<double>(number_of(commission, "split_grid"), 1, photo.cols);
   const double overlap = std::clamp<double>(number_of(commission, "split_overlap"), 0, photo.cols);
   const Rect place = pipeline::TileGrid::over({1.0 * photo.cols, 1.0 * photo.rows},
                                               static_cast<int>(side), std::round(overlap))
                          .place(*tile);
-  const cv::Rect cut = cv::Rect(cv::Rect2d(place.x, place.y, place.width, place.height)) &
-                       cv::Rect({}, photo.size());
+  const cv::Rect wanted = cv::Rect2d(place.x, place.y, place.width, place.height);
+  const cv::Rect cut = wanted & cv::Rect({}, photo.size());
   if (cut.empty()) return {};
-  cv::Mat pixels = photo(cut).clone();
+  cv::Mat pixels = cv::Mat::zeros(wanted.size(), photo.type());
+  photo(cut).copyTo(pixels(cut - wanted.tl()));
   if (tile->mirrored()) cv::flip(pixels, pixels, 1);
   if (tile->upside_down()) cv::flip(pixels, pixels, 0);
   return pixels;
