@@ -15,7 +15,7 @@ class JobApplication {
  public:
   explicit JobApplication(const Job& job)
       : job_(job),
-        samples_(job.bare ? Samples() : samples_of(job.effect)),
+        samples_(job.bare ? Samples() : samples_of(job.effect, job.parameters)),
         photos_(job.photos),
         parameters_(job.parameters) {
     for (const auto& asset : job.assets) given_.insert(asset.first);

@@ -2,6 +2,7 @@
 
 #include "cli/output.h"
 #include "cli/progress_bar.h"
+#include "cli/samples.h"
 #include "cli/usage_error.h"
 #include "runtime/assets.h"
 
@@ -26,6 +27,12 @@ void warn(const Job& job, const JobArguments& arguments, JobReport report, std::
   if (!job.photos.empty() && report.assets_loaded.contains(mask) && !job.assets.contains(mask)) {
     messages << "quorle: warning: no --mask was given, so an oval stood in for \"" << mask
              << "\"\n";
+  }
+  const std::string landmarks = "points_str";
+  if (!job.photos.empty() && !job.bare && !job.parameters.contains(landmarks) &&
+      samples_of(job.effect).parameters.contains(landmarks)) {
+    messages << "quorle: warning: no \"" << landmarks
+             << "\" was given, so the landmarks of the sample picture's face stood in\n";
   }
   if (report.stored == 0)
     messages << "quorle: " << job.effect << " stored nothing, so no file was written\n";

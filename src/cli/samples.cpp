@@ -1,5 +1,7 @@
 #include "cli/samples.h"
 
+#include <algorithm>
+
 #include <toml++/toml.h>
 
 #include "cli/stand_ins/sample_picture.h"
@@ -44,10 +46,19 @@ void read_table(const toml::table& file, std::string_view name, Samples& samples
       }
     } else if (key == "note") {
       samples.note = node.value_or(std::string());
-    } else if (key != "like") {
+    } else if (key != "like" && key != "choices") {
       samples.parameters.insert_or_assign(std::string(key.str()), value_of(node));
     }
   }
+}
+
+void give_way(const toml::array& choices, const Parameters& given, Parameters& samples) {
+  const auto is_choice = [&](const auto& parameter) {
+    return std::ranges::any_of(choices, [&](const toml::node& ending) {
+      return parameter.first.ends_with(ending.value_or(std::string()));
+    });
+  };
+  if (std::ranges::any_of(given, is_choice)) std::erase_if(samples, is_choice);
 }
 
 }  // namespace
@@ -63,9 +74,12 @@ std::string Samples::painter_of(const std::string& asset) const {
   return {};
 }
 
-Samples samples_of(std::string_view effect) {
+Samples samples_of(std::string_view effect, const Parameters& given) {
+  const toml::table file = file_of(effect);
   Samples samples;
-  read_table(file_of(effect), effect, samples);
+  read_table(file, effect, samples);
+  if (const toml::array* choices = file[effect]["choices"].as_array())
+    give_way(*choices, given, samples.parameters);
   return samples;
 }
 

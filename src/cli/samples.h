@@ -7,6 +7,9 @@
 //   bilateral_intensity = 2      # a parameter: a number or a text
 //   assets = { txt = "canvas" }  # the painter of each asset; a name ending in * stands for many
 //   note = "..."                 # what `quorle show` cannot find out by running the entry
+//   choices = ["_scale"]         # the endings of the parameters that pick what is drawn
+//
+// A user who gives any one of the choices gets none of the sample's.
 //
 // The text "$landmarks" stands for the face landmarks of the drawn sample picture, and
 // "$landmark_pixels" for the same in pixels.
@@ -29,7 +32,7 @@ struct Samples {
   std::string painter_of(const std::string& asset) const;
 };
 
-// Fails for an entry that has no table.
-Samples samples_of(std::string_view effect);
+// The samples that go with the parameters given. Fails for an entry that has no table.
+Samples samples_of(std::string_view effect, const Parameters& given = {});
 
 }  // namespace quorle::cli

@@ -75,6 +75,8 @@ TEST_F(Command, WritesBothFormatsAndWarnsOfWhatWasNotRead) {
   EXPECT_EQ(messages.str(),
             "quorle: warning: the parameter \"blurr\" was never read\n"
             "quorle: warning: the asset \"txt\" was never read\n");
+  EXPECT_EQ(quorle("run face in.png -o out.png"), 0);
+  EXPECT_NE(messages.str().find("no \"points_str\" was given"), std::string::npos);
   EXPECT_EQ(quorle("run identity in.png -o out.JPG"), 0);
   EXPECT_LT(mean_difference(cli::read_picture("out.JPG"), picture), 10);
   EXPECT_EQ(quorle("run test in.png -o none.png"), 0);

@@ -26,8 +26,7 @@ std::string landmarks(double degrees = 0) {
 // What only the given stickers and warps make of a photo, black unless it is given too.
 cv::Mat decorated(Parameters parameters, const Assets& assets = {},
                   const cv::Mat& picture = flat(side, side, 0)) {
-  parameters.insert(
-      {{"points_str", landmarks()}, {"p28_scale", 0.0}, {"p76_scale", 0.0}, {"p8_scale", 0.0}});
+  parameters.try_emplace("points_str", landmarks());
   return render("face", picture, parameters, assets);
 }
 
@@ -97,7 +96,7 @@ TEST(Stickers, AMirrorFlagMakesThePairSymmetric) {
 
 TEST(Warps, ChainOnEveryFaceAsTheLiquifyEffectWould) {
   const cv::Mat picture = photo(side, side);
-  EXPECT_TRUE(alike(decorated({}, {}, picture), picture));
+  EXPECT_TRUE(alike(decorated({{"p8_scale", 0.0}}, {}, picture), picture));
 
   // Position 55 is landmark 27, in the middle of the photo.
   cv::Mat expected = picture;
