@@ -9,8 +9,6 @@
 namespace quorle::filters {
 namespace {
 
-constexpr double middle_grey = 128;
-
 host::Engraving engraving_in(Colour colour) {
   return {colour, number("length1"), number("length2"), number("angle"), number("displacev")};
 }
@@ -81,8 +79,7 @@ void threshold() {
 }
 
 void dither() {
-  filter_photo(
-      [](Image photo, Image result) { host::dither(photo, result, middle_grey, number("scale")); });
+  filter_photo([](Image photo, Image result) { host::dither(photo, result, number("scale")); });
 }
 
 void sketch_bw() {

@@ -63,9 +63,9 @@ void shift_strips(Image source, Image result, Strips strips, std::string_view si
   const auto border = choice<host::Border>("border_enum", border_names);
   const double strip_count = (101 - number_below(size_name, 101)) * extent / 100;
   const double pitch = extent / strip_count;
+  const double sevenths = std::abs(number_within(shift_name, -7, 7));
   // At least one pixel stays, for the border to be made from.
-  const double distance =
-      std::min(std::ceil(length * std::abs(number(shift_name)) / 7), length - 1);
+  const double distance = std::min(std::ceil(length * sevenths / 7), length - 1);
 
   const double last = strip_count + (extent - strip_count) / pitch;
   for (int i = 0; i <= last && i * pitch < (rows ? extent : extent - 1); ++i) {

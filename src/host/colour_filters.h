@@ -14,8 +14,8 @@ void quantize(Image source, Image destination, double colours);
 void replace_colors_by_means(Image labels, Image source, Image destination);
 
 // Grey-world balance: scales the channels so that the neighbourhood of each pixel averages to
-// grey, at the same lightness; vivid colours count for less. `size` is the neighbourhood's extent
-// in percent of the picture, 1 to 100. Writes 8-bit colour and keeps the alpha.
+// grey, at the same lightness; vivid and dark colours count for less. `size` is the neighbourhood's
+// extent in percent of the picture, 1 to 100. Writes 8-bit colour and keeps the alpha.
 void whitebalance(Image source, Image destination, double size);
 
 struct Streaks {

@@ -16,7 +16,7 @@ struct RuledLines {
   // on while it is above the lower.
   double minthresh;
   double maxthresh;
-  // The lines' width in pixels, 1 to 5.
+  // The lines' width in pixels, 1 to 5. It grows with a picture that is longer than 800.
   double thickness;
   Colour colour;
 };

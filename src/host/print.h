@@ -41,7 +41,8 @@ void matrixprinter(Image source, Image destination, const DotMatrix& matrix);
 // The lengths are pixels on a picture 1600 long. They grow with the picture, and shrink with it as
 // far as half.
 struct Engraving {
-  // The ink, on white. A colour too pale to show there is the paper instead, under black ink.
+  // The ink, on white. A colour that is too pale to show there passes gradually into the paper
+  // while the ink darkens, so that white gives black lines on white.
   Colour colour;
   // The distance between the main lines, 6 to 30, and between those that cross them in the shadows.
   double length1;
@@ -56,12 +57,13 @@ struct Engraving {
 void color_stomp(Image source, Image destination, const Engraving& engraving);
 
 // Error diffusion of the source's grey to one channel of 0 and 255, by Floyd and Steinberg's
-// weights. `threshold` is the level that comes out half white: 128 keeps the tones and more darkens
-// them. `dot_size` is a dot's side in pixels, 1 to 8.
-void dither(Image source, Image destination, double threshold, double dot_size = 1);
+// weights. `setting` is the threshold, the level that comes out half white: 128 keeps the tones and
+// more darkens them. A threshold of 16 or less would leave the page nearly blank, so such a setting
+// is the dots' side in pixels instead, and keeps the tones.
+void dither(Image source, Image destination, double setting);
 
-// Optional. The same by Atkinson's weights, which drop a quarter of the error and so leave
-// highlights and shadows clean.
+// Optional. Dots of one pixel by Atkinson's weights, which drop a quarter of the error and so leave
+// highlights and shadows clean. `threshold` is the level that comes out half white.
 void dither_atkinson(Image source, Image destination, double threshold);
 
 }  // namespace quorle::host

@@ -145,6 +145,17 @@ TEST(Monochrome, FallsBackOnThePlainThreshold) {
   EXPECT_EQ(cv::mean(stored_by(job).back())[0], 0);
 }
 
+TEST(Monochrome, FloydIsTheEffectDither) {
+  for (const double setting : {3, 90}) {
+    const Parameters floyd{{"dither_algo", "floyd"}, {"contrast", 1.0}, {"thresh", setting}};
+    cv::Mat dots;
+    cv::extractChannel(render("monochrome", photo(), floyd), dots, 0);
+    cv::Mat dithered;
+    cv::extractChannel(render("dither", photo(), {{"scale", setting}}), dithered, 0);
+    EXPECT_TRUE(alike(dots, dithered)) << setting;
+  }
+}
+
 TEST(ReshapingAndPrints, BadValuesAreNamed) {
   const struct {
     const char* effect;
@@ -152,6 +163,7 @@ TEST(ReshapingAndPrints, BadValuesAreNamed) {
     Value value;
   } cases[] = {
       {"shift", "sizex", 101.0},
+      {"shift", "shiftx", -7.5},
       {"shift", "border_enum", "wrap"},
       {"tilt_shift", "width", -1.0},
       {"blurred_shape", "zoom", 0.0},

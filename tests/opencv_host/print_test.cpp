@@ -44,7 +44,7 @@ TEST(Prints, CoverAsMuchPaperAsThePictureIsDark) {
          host::color_stomp(in, out, {white, 12, 5, 30, 25});
        }},
       {"dither", [](Image in, Image out) { host::dither(in, out, 128); }},
-      {"coarse dither", [](Image in, Image out) { host::dither(in, out, 128, 3); }},
+      {"coarse dither", [](Image in, Image out) { host::dither(in, out, 3); }},
   };
   for (const auto& [name, technique] : techniques) {
     for (const double grey : {0, 40, 128, 215, 255}) {
@@ -63,6 +63,19 @@ TEST(Prints, TheThresholdOfADitherComesOutHalfWhite) {
       EXPECT_NEAR(mean_of(dots), 128, 4);
       EXPECT_EQ(cv::countNonZero((dots > 0) & (dots < 255)), 0);
     }
+  }
+}
+
+TEST(Prints, AnEngravingKeepsItsContrastAsItsColourPales) {
+  double previous_ink = 0;
+  for (double shade = 0; shade <= 255; shade += 5) {
+    const Primitive engrave = [&](Image in, Image out) {
+      host::color_stomp(in, out, {grey(shade), 12, 5, 30, 25});
+    };
+    const double ink = mean_of(applied(level(0), engrave));
+    EXPECT_GT(mean_of(applied(level(255), engrave)) - ink, 90) << shade;
+    EXPECT_NEAR(ink, previous_ink, 25) << shade;
+    previous_ink = ink;
   }
 }
 
@@ -169,7 +182,7 @@ TEST(ColourFilters, WhiteBalanceIsAsLocalAsItsSize) {
     return balanced(25, 10)[2] - balanced(25, 10)[0];
   };
   EXPECT_NEAR(cast_at_left(10), 0, 1);
-  EXPECT_GT(cast_at_left(100), 20);
+  EXPECT_GT(cast_at_left(100), 4);
 }
 
 TEST(ColourFilters, AHighlightThrowsTwoRaysForEachOrientation) {

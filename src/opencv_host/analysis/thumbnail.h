@@ -5,6 +5,7 @@
 
 #include <opencv2/core/mat.hpp>
 
+#include "opencv_host/core/luma.h"
 #include "opencv_host/core/whole_picture.h"
 
 namespace quorle::host {
@@ -18,10 +19,6 @@ inline float picture_scale(cv::Size size) {
 // The unit on the picture that these pixels are, or are a tile of.
 inline float unit_on(const cv::Mat& pixels) {
   return picture_scale(whole_picture(pixels.size()).size());
-}
-
-inline float luma_of(cv::Vec3f colour) {
-  return 0.114F * colour[0] + 0.587F * colour[1] + 0.299F * colour[2];
 }
 
 // A reduced 8-bit colour copy of a picture that is read at the picture's own coordinates.

@@ -5,6 +5,7 @@
 #include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/core/luma.h"
 #include "opencv_host/smooth/gaussian.h"
 
 namespace quorle::host {
@@ -17,17 +18,19 @@ constexpr float largest_gain = 2;
 cv::Mat3f grey_world_gains(const cv::Mat& small, double sigma) {
   cv::Mat3f light;
   small.convertTo(light, CV_32F);
-  // A vivid colour says more about its object than about the light on it, so it counts for less.
+  // A vivid or dark colour says more about its object than about the light on it, so it counts for
+  // less. Otherwise a brown table would turn the white cup on it blue.
   for (cv::Vec3f& colour : light) {
     const auto [least, most] = std::ranges::minmax(colour.val);
     const float paleness = (least + 1) / (most + 1);
-    colour *= 0.02F + paleness * paleness;
+    const float lightness = luma_of(colour) / 255;
+    colour *= 0.01F + 4 * paleness * paleness * lightness * lightness;
   }
   light = gaussian(light, sigma);
   for (cv::Vec3f& colour : light) {
     // The pedestal leaves black, which has no colour to judge by, as it is.
     constexpr float pedestal = 0.2F;
-    const float luma = colour.dot({0.114F, 0.587F, 0.299F});
+    const float luma = luma_of(colour);
     for (float& channel : colour.val)
       channel =
           std::clamp((luma + pedestal) / (channel + pedestal), 1 / largest_gain, largest_gain);
@@ -49,7 +52,7 @@ void whitebalance(Image source, Image destination, double size) {
   const cv::Mat photo = as_colour(original);
   const cv::Mat small = reduced_to(photo, analysis_length);
   const double share = std::min(call.positive("the size", size) / 100, 2.0);
-  const cv::Mat gains = grey_world_gains(small, share * std::max(small.cols, small.rows) / 2);
+  const cv::Mat gains = grey_world_gains(small, share * std::max(small.cols, small.rows) / 4);
 
   // Enlarged across here, and down as each row is reached.
   cv::Mat wide;

@@ -23,6 +23,9 @@ struct Weights {
 constexpr Weights floyd_steinberg{7, 0, 3, 5, 1, 0};
 constexpr Weights atkinson{2, 2, 2, 2, 2, 2};
 
+constexpr double neutral_threshold = 128;
+constexpr double largest_dot = 16;
+
 // Levels carry this factor, so that small errors are not rounded away.
 constexpr int fine = 64;
 constexpr int full = 255 * fine;
@@ -77,14 +80,12 @@ cv::Mat diffused(const cv::Mat& tones, const Curve& curve) {
 
 }  // namespace
 
-void dither(Image source, Image destination, double threshold, double dot_size) {
+void dither(Image source, Image destination, double setting) {
   const Call call("dither");
   const cv::Mat tones = as_grey(call.read(source));
-  const Curve curve = curve_through(call, threshold);
-  // With fewer dots than this along the picture, nothing of it would be left.
-  constexpr int fewest_dots = 48;
-  const int largest = std::max(8, std::max(tones.cols, tones.rows) / fewest_dots);
-  const int side = cvRound(call.clamped("the dot size", dot_size, 1, largest));
+  const bool sizes_dots = call.finite("the setting", setting) <= largest_dot;
+  const Curve curve = curve_through(call, sizes_dots ? neutral_threshold : setting);
+  const int side = sizes_dots ? cvRound(std::max(setting, 1.0)) : 1;
   if (side == 1) return call.write(destination, diffused<floyd_steinberg>(tones, curve));
 
   const cv::Size dots((tones.cols + side - 1) / side, (tones.rows + side - 1) / side);

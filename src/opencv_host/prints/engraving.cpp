@@ -9,9 +9,17 @@ namespace {
 
 constexpr double reference_length = 1600;
 constexpr double finest_pitch = 2.5;
-constexpr double palest_ink = 200;
 // The darkness at which the crossing lines set in.
 constexpr float shadow = 0.45F;
+
+Inks inks_for(const cv::Scalar& colour) {
+  constexpr double palest_ink = 160;
+  constexpr double darkest_paper = 225;
+  const double in_paper =
+      std::clamp((luma_of(colour) - palest_ink) / (darkest_paper - palest_ink), 0.0, 1.0);
+  return {.ink = colour * std::pow(1 - in_paper, 2),
+          .paper = colour * in_paper + cv::Scalar::all(255 * (1 - in_paper))};
+}
 
 // One set of parallel lines.
 struct Ruling {
@@ -64,9 +72,7 @@ void color_stomp(Image source, Image destination, const Engraving& engraving) {
                     .crossing = ruling(engraving.length2, angle + 70),
                     .bend_per_level = static_cast<float>(bend / 255)};
 
-  const cv::Scalar colour = call.scalar(engraving.colour);
-  const Inks inks = luma_of(colour) > palest_ink ? Inks{cv::Scalar::all(0), colour}
-                                                 : Inks{colour, cv::Scalar::all(255)};
+  const Inks inks = inks_for(call.scalar(engraving.colour));
   const cv::Mat tones = gaussian(photo, plate.main.pitch / 8);
   // The further the lines bend, the more gently they must, or they would fold over at the edges.
   const cv::Mat1f heights = gaussian(as_floats(photo), plate.main.pitch / 2 + std::abs(bend) / 4);

@@ -8,12 +8,9 @@
 #include <opencv2/core.hpp>
 
 #include "opencv_host/core/bytes.h"
+#include "opencv_host/core/luma.h"
 
 namespace quorle::host {
-
-inline double luma_of(const cv::Scalar& colour) {
-  return 0.114 * colour[0] + 0.587 * colour[1] + 0.299 * colour[2];
-}
 
 // `value` held within 0 to 1, in a form that vectorises.
 QUORLE_INLINE float within_unit(float value) { return value > 0 ? (value < 1 ? value : 1) : 0; }

@@ -81,8 +81,10 @@ void houghsketch(Image source, Image destination, const RuledLines& lines) {
   call.check_same_size(photo, call.read(destination));
   const double length = std::max(photo.cols, photo.rows);
   const double scale = std::min(2.0, analysis_length / length);
-  const auto pen =
-      static_cast<float>(call.clamped("the thickness", lines.thickness, 0, 1 + length / 20));
+  // A larger picture gets no more lines, so they must be broader to weigh the same.
+  const double growth = std::max(1.0, length / analysis_length);
+  const auto pen = static_cast<float>(
+      growth * call.clamped("the thickness", lines.thickness, 0, 1 + length / growth / 20));
   const cv::Vec3f colour = colour_of(call.scalar(lines.colour));
 
   cv::Mat edges;
