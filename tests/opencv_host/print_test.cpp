@@ -182,7 +182,7 @@ TEST(ColourFilters, WhiteBalanceIsAsLocalAsItsSize) {
     return balanced(25, 10)[2] - balanced(25, 10)[0];
   };
   EXPECT_NEAR(cast_at_left(10), 0, 1);
-  EXPECT_GT(cast_at_left(100), 4);
+  EXPECT_GT(cast_at_left(100), 20);
 }
 
 TEST(ColourFilters, AHighlightThrowsTwoRaysForEachOrientation) {

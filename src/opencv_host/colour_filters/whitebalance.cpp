@@ -51,8 +51,11 @@ void whitebalance(Image source, Image destination, double size) {
   const cv::Mat original = call.read(source);
   const cv::Mat photo = as_colour(original);
   const cv::Mat small = reduced_to(photo, analysis_length);
-  const double share = std::min(call.positive("the size", size) / 100, 2.0);
-  const cv::Mat gains = grey_world_gains(small, share * std::max(small.cols, small.rows) / 4);
+  const double share = std::min(call.positive("the size", size) / 100, 1.0);
+  // The extent spans four sigmas; towards the whole picture the weights level out into a plain
+  // mean.
+  const double sigma = share * std::max(small.cols, small.rows) / (4 - 3 * share);
+  const cv::Mat gains = grey_world_gains(small, sigma);
 
   // Enlarged across here, and down as each row is reached.
   cv::Mat wide;
