@@ -20,7 +20,7 @@ struct Halftone {
 
 // A halftone screen whose dots cover as much of their cells as the picture is dark. An ink that is
 // lighter than its paper prints the lights instead, so the print is never a negative.
-void newsprint(Image source, Image destination, const Halftone& screen);
+void newsprint(Image source, Image destination, const Halftone& halftone);
 
 struct DotMatrix {
   // The diameter of the heaviest dot in pixels, usually about the cell's side.

@@ -17,7 +17,7 @@ void paint_means(const cv::Mat& chosen, const cv::Mat3b& photo, cv::Mat3b& resul
   std::vector<cv::Vec4d> sums(count);  // the colour, then the area
   for (int y = 0; y < photo.rows; ++y) {
     for (int x = 0; x < photo.cols; ++x) {
-      const cv::Vec3b colour = photo(y, x);
+      const cv::Vec3b& colour = photo(y, x);
       if (regions(y, x) > 0) sums[regions(y, x)] += cv::Vec4d(colour[0], colour[1], colour[2], 1);
     }
   }
