@@ -108,7 +108,8 @@ void testjoinsplit() {
   const Image photo = host::load_image(photo_asset);
   const Size size = host::size_of(photo);
   // A very small photo gets as much of the grid as it has room for.
-  const TileGrid grid = TileGrid::over(size, static_cast<int>(std::min(7.0, size.shorter())), 20);
+  const int side = static_cast<int>(std::min(7.0, size.shorter()));
+  const TileGrid grid = TileGrid::over(size, side, 20.0);
   host::save_image(joined(grid, [&](TileIndex tile) { return cut_tile(photo, grid, tile); }),
                    result_asset);
 }
