@@ -19,6 +19,12 @@ class DisjointSets {
     return member;
   }
 
+  // The same without shortening the path, so that many threads may ask at once.
+  int find(int member) const {
+    while (links_[member] >= 0) member = links_[member];
+    return member;
+  }
+
   int size(int set) const { return -links_[set]; }
 
   // Takes two different roots and returns the root of their union.

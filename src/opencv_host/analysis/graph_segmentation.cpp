@@ -1,11 +1,19 @@
+// The method takes the edges one by one in the order of their steps. Most of them can be decided
+// within one strip of rows, on all cores; those whose outcome might depend on another strip are put
+// off, and replayed in order afterwards. The result is exactly that of the serial method.
 #include "opencv_host/analysis/graph_segmentation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <numeric>
+#include <span>
 #include <utility>
 
 #include <opencv2/imgproc.hpp>
 
+#include "opencv_host/core/noise.h"
 #include "opencv_host/core/parallel.h"
 
 namespace quorle::host {
@@ -14,10 +22,7 @@ namespace {
 // Steps are counted in eighths of a level, which lets a counting sort order them.
 constexpr float ticks_per_level = 8;
 constexpr int tick_count = 442 * 8;  // the diagonal of the colour cube
-constexpr int strip_rows = 64;
 
-// Edge 2p joins pixel p to its right neighbour and edge 2p + 1 to the one below.
-using Edge = std::uint32_t;
 constexpr std::uint16_t no_edge = tick_count;
 
 QUORLE_VECTORISED void measure_steps(const float* from, const float* to, int count,
@@ -31,7 +36,7 @@ QUORLE_VECTORISED void measure_steps(const float* from, const float* to, int cou
   }
 }
 
-// The step of every edge that starts in `rows`.
+// The step of every edge that starts in `rows`: at 2p from pixel p to the right, at 2p + 1 down.
 std::vector<std::uint16_t> steps_of(const cv::Mat3b& picture, cv::Range rows, double sigma) {
   const cv::Mat kernel = cv::getGaussianKernel(2 * cvCeil(3 * sigma) + 1, sigma, CV_32F);
   cv::Mat smooth;
@@ -48,75 +53,162 @@ std::vector<std::uint16_t> steps_of(const cv::Mat3b& picture, cv::Range rows, do
 }
 
 struct SortedEdges {
-  std::vector<Edge> edges;        // by step, and in scan order within one, which the cache likes
-  std::vector<std::size_t> ends;  // where the edges of each step end
+  std::vector<int> places;  // in the list of steps: by step, and in scan order within one
+  std::vector<int> ends = std::vector<int>(tick_count + 1);  // of the places of each step
 };
 
-SortedEdges sorted_edges(const cv::Mat3b& picture, double sigma) {
-  struct Strip {
-    std::vector<std::uint16_t> steps;
-    std::vector<std::size_t> places = std::vector<std::size_t>(tick_count + 1);
-  };
-  std::vector<Strip> strips((picture.rows + strip_rows - 1) / strip_rows);
-  const auto measure = [&](cv::Range rows) {
-    Strip& strip = strips[rows.start / strip_rows];
-    strip.steps = steps_of(picture, rows, sigma);
-    for (const std::uint16_t step : strip.steps) ++strip.places[step];
-  };
-  for_each_strip(picture.rows, measure, strip_rows);
-
-  SortedEdges sorted;
-  std::size_t total = 0;
-  for (int step = 0; step < tick_count; ++step) {
-    for (Strip& strip : strips) total += std::exchange(strip.places[step], total);
-    sorted.ends.push_back(total);
-  }
-  sorted.edges.resize(total);
-  for_each_index(static_cast<int>(strips.size()), [&](int index) {
-    Edge edge = 2U * index * strip_rows * picture.cols;
-    for (const std::uint16_t step : strips[index].steps) {
-      if (step != no_edge) sorted.edges[strips[index].places[step]++] = edge;
-      ++edge;
-    }
-  });
+SortedEdges sorted_edges(const std::vector<std::uint16_t>& steps) {
+  SortedEdges sorted{std::vector<int>(steps.size())};
+  for (const std::uint16_t step : steps) ++sorted.ends[step];
+  std::exclusive_scan(sorted.ends.begin(), sorted.ends.end(), sorted.ends.begin(), 0);
+  for (int place = 0; place < std::ssize(steps); ++place)
+    sorted.places[sorted.ends[steps[place]]++] = place;
   return sorted;
 }
 
-}  // namespace
+struct Edge {
+  int step;
+  int place;  // in the list of steps of the whole picture
 
-Regions segment_graph(const cv::Mat3b& picture, double sigma, double k, int min_size) {
-  auto [edges, ends] = sorted_edges(picture, sigma);
-  DisjointSets sets(picture.size().area());
-  const auto roots_of = [&](Edge edge) {
-    const int pixel = static_cast<int>(edge / 2);
-    return std::pair(sets.root(pixel), sets.root(pixel + (edge % 2 == 0 ? 1 : picture.cols)));
-  };
+  friend auto operator<=>(Edge, Edge) = default;
+};
+using Edges = std::vector<Edge>;
 
-  std::vector<std::uint16_t> largest_inside(picture.total());
-  const auto allowance = static_cast<std::int64_t>(k * ticks_per_level);
-  const auto admits = [&](int set, int step) {
-    return static_cast<std::int64_t>(step - largest_inside[set]) * sets.size(set) <= allowance;
-  };
-  std::size_t refused = 0;  // the edges that may yet join a small region move to the front
-  std::size_t next = 0;
+// Visits the edges of all strips, each list sorted by step, in the order of the serial method.
+template <typename Visit>
+void in_order(const std::vector<Edges>& strips, const Visit& visit) {
+  std::vector<std::span<const Edge>> rests(strips.begin(), strips.end());
   for (int step = 0; step < tick_count; ++step) {
-    for (; next < ends[step]; ++next) {
-      const auto [a, b] = roots_of(edges[next]);
-      if (a == b) continue;
-      if (admits(a, step) && admits(b, step)) {
-        largest_inside[sets.join(a, b)] = static_cast<std::uint16_t>(step);
-      } else if (std::min(sets.size(a), sets.size(b)) < min_size) {
-        edges[refused++] = edges[next];
+    for (auto& rest : rests) {
+      for (; !rest.empty() && rest.front().step == step; rest = rest.subspan(1))
+        visit(rest.front());
+    }
+  }
+}
+
+class Forest {
+ public:
+  Forest(cv::Size size, double k, int min_size)
+      : size_(size),
+        sets_(size.area()),
+        largest_inside_(size.area()),
+        allowance_(static_cast<std::int64_t>(k * ticks_per_level)),
+        min_size_(min_size) {}
+
+  // Touches only the pixels of these rows. `refused` gets the edges that may yet serve a small
+  // region.
+  void merge_within(cv::Range rows, const SortedEdges& sorted, Edges& put_off, Edges& refused) {
+    const int first = rows.start * size_.width;
+    const int end = rows.end * size_.width;
+    // The regions that may have grown in ways that this strip cannot see.
+    std::vector<std::uint8_t> unsure(end - first);
+    if (rows.start > 0) std::fill_n(unsure.begin(), size_.width, 1);
+    if (rows.end < size_.height) std::fill_n(unsure.rbegin(), size_.width, 1);
+    put_off.reserve(sorted.places.size());
+    refused.reserve(sorted.places.size());
+    for (int step = 0, next = 0; step < tick_count; ++step) {
+      for (; next < sorted.ends[step]; ++next) {
+        const Edge edge{step, 2 * first + sorted.places[next]};
+        const auto [from, to] = ends_of(edge);
+        if (to >= end) {
+          put_off.push_back(edge);
+          continue;
+        }
+        const int a = sets_.root(from);
+        const int b = sets_.root(to);
+        if (a == b) continue;
+        const bool unsure_a = unsure[a - first] != 0;
+        const bool unsure_b = unsure[b - first] != 0;
+        if ((!unsure_a && !admits(a, step)) || (!unsure_b && !admits(b, step))) {
+          if (either_small(a, b)) refused.push_back(edge);
+        } else if (unsure_a || unsure_b) {
+          unsure[a - first] = unsure[b - first] = 1;
+          put_off.push_back(edge);
+        } else {
+          join(a, b, step);
+        }
       }
     }
   }
 
-  edges.resize(refused);
-  for (const Edge edge : edges) {
+  void merge(const Edge& edge) {
     const auto [a, b] = roots_of(edge);
-    if (a != b && std::min(sets.size(a), sets.size(b)) < min_size) sets.join(a, b);
+    if (a != b && admits(a, edge.step) && admits(b, edge.step)) join(a, b, edge.step);
   }
-  return regions_of(sets, picture.size());
+
+  // Only the first edge between two regions matters; a small table catches most of the others.
+  void keep_those_of_small_regions(Edges& edges) const {
+    std::vector<std::pair<int, int>> seen(1 << 15);
+    std::size_t kept = 0;
+    for (const Edge& edge : edges) {
+      const auto [from, to] = ends_of(edge);
+      const int a = sets_.find(from);
+      const int b = sets_.find(to);
+      if (a == b || !either_small(a, b)) continue;
+      const std::pair<int, int> pair = std::minmax(a, b);
+      if (std::exchange(seen[hash_position(pair.first, pair.second, 0) % seen.size()], pair) != pair)
+        edges[kept++] = edge;
+    }
+    edges.resize(kept);
+  }
+
+  void merge_if_small(const Edge& edge) {
+    const auto [a, b] = roots_of(edge);
+    if (a != b && either_small(a, b)) sets_.join(a, b);
+  }
+
+  Regions regions() const { return regions_of(sets_, size_); }
+
+ private:
+  std::pair<int, int> ends_of(Edge edge) const {
+    return {edge.place / 2, edge.place / 2 + (edge.place % 2 == 0 ? 1 : size_.width)};
+  }
+  std::pair<int, int> roots_of(Edge edge) {
+    const auto [from, to] = ends_of(edge);
+    return {sets_.root(from), sets_.root(to)};
+  }
+  bool admits(int set, int step) const {
+    return static_cast<std::int64_t>(step - largest_inside_[set]) * sets_.size(set) <= allowance_;
+  }
+  bool either_small(int a, int b) const {
+    return std::min(sets_.size(a), sets_.size(b)) < min_size_;
+  }
+  void join(int a, int b, int step) {
+    largest_inside_[sets_.join(a, b)] = static_cast<std::uint16_t>(step);
+  }
+
+  cv::Size size_;
+  DisjointSets sets_;
+  std::vector<std::uint16_t> largest_inside_;
+  std::int64_t allowance_;
+  int min_size_;
+};
+
+}  // namespace
+
+Regions segment_graph(const cv::Mat3b& picture, double sigma, double k, int min_size) {
+  // Every cut between two strips puts edges off, so there are only enough to occupy the cores.
+  const int strip_rows = std::clamp(picture.rows / 8 + 1, 32, 256);
+  const int strips = (picture.rows + strip_rows - 1) / strip_rows;
+  Forest forest(picture.size(), k, min_size);
+  std::vector<Edges> put_off(strips);
+  std::vector<Edges> refused(strips);
+  const auto merge_strip = [&](cv::Range rows) {
+    const int strip = rows.start / strip_rows;
+    forest.merge_within(rows, sorted_edges(steps_of(picture, rows, sigma)), put_off[strip],
+                        refused[strip]);
+  };
+  for_each_strip(picture.rows, merge_strip, strip_rows);
+  in_order(put_off, [&](const Edge& edge) { forest.merge(edge); });
+
+  std::vector<Edges> left(strips);
+  for_each_index(strips, [&](int strip) {
+    forest.keep_those_of_small_regions(put_off[strip]);
+    forest.keep_those_of_small_regions(refused[strip]);
+    std::ranges::merge(put_off[strip], refused[strip], std::back_inserter(left[strip]));
+  });
+  in_order(left, [&](const Edge& edge) { forest.merge_if_small(edge); });
+  return forest.regions();
 }
 
 }  // namespace quorle::host

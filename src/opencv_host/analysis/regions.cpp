@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <tuple>
 
 #include <opencv2/imgproc.hpp>
@@ -15,6 +16,7 @@ namespace quorle::host {
 namespace {
 
 constexpr int unclaimed = -1;
+constexpr int strip_rows = 68;  // an eighth of the height of a widescreen study
 
 // The labels of the pixels whose square of that radius lies within one region.
 cv::Mat1i cores_of(const cv::Mat1i& labels, int radius) {
@@ -78,39 +80,74 @@ void grow_into_unclaimed(cv::Mat1i& labels, const cv::Mat3b& picture,
   }
 }
 
+// Each strip of rows grows on its own, within a margin that is wider than any sliver.
+cv::Mat1i grown_by_strips(const cv::Mat1i& cores, const cv::Mat3b& picture,
+                          const std::vector<RegionMeans>& means) {
+  constexpr int margin = 10;
+  cv::Mat1i grown(cores.size());
+  const auto grow = [&](cv::Range rows) {
+    const cv::Range window(std::max(rows.start - margin, 0),
+                           std::min(rows.end + margin, cores.rows));
+    cv::Mat1i labels = cores.rowRange(window).clone();
+    grow_into_unclaimed(labels, picture.rowRange(window), means);
+    labels.rowRange(rows - window.start).copyTo(grown.rowRange(rows));
+  };
+  for_each_strip(cores.rows, grow, strip_rows);
+  return grown;
+}
+
 // Joins each pixel to those to its left and above it for which `same(here, there)` holds.
 template <typename Same>
 Regions connected(cv::Size size, const Same& same) {
   DisjointSets sets(size.area());
-  for (int y = 0, here = 0; y < size.height; ++y) {
-    for (int x = 0; x < size.width; ++x, ++here) {
-      const bool left = x > 0 && same(here, here - 1);
-      const int set = left ? sets.join(sets.root(here - 1), here) : here;
-      if (y == 0 || !same(here, here - size.width)) continue;
-      if (left && same(here, here - size.width - 1)) continue;  // joined by way of the corner
-      const int above = sets.root(here - size.width);
-      if (above != set) sets.join(above, set);
+  const auto join_along = [&](int y) {
+    for (int here = y * size.width + 1, set = here - 1; here < (y + 1) * size.width; ++here)
+      set = same(here, here - 1) ? sets.join(set, here) : here;
+  };
+  const auto join_upwards = [&](int y) {
+    for (int x = 0, here = y * size.width; x < size.width; ++x, ++here) {
+      const int above = here - size.width;
+      if (!same(here, above)) continue;
+      if (x > 0 && same(here, here - 1) && same(here, above - 1)) continue;  // joined already
+      if (sets.root(here) != sets.root(above)) sets.join(sets.root(above), sets.root(here));
     }
-  }
+  };
+  const auto join_strip = [&](cv::Range rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      join_along(y);
+      if (y > rows.start) join_upwards(y);
+    }
+  };
+  for_each_strip(size.height, join_strip, strip_rows);
+  for (int y = strip_rows; y < size.height; y += strip_rows) join_upwards(y);
   return regions_of(sets, size);
 }
 
-// Each pair of regions that touch, once.
-std::vector<std::pair<int, int>> neighbours_of(const cv::Mat1i& labels) {
-  std::vector<std::pair<int, int>> pairs;
-  const auto meet = [&](int a, int b) {
-    const std::pair<int, int> pair = std::minmax(a, b);
-    if (a != b && (pairs.empty() || pairs.back() != pair)) pairs.push_back(pair);
-  };
-  for (int y = 0; y < labels.rows; ++y) {
-    for (int x = 0; x < labels.cols; ++x) {
-      if (x > 0) meet(labels(y, x), labels(y, x - 1));
-      if (y > 0) meet(labels(y, x), labels(y - 1, x));
+using Pairs = std::vector<std::pair<int, int>>;
+
+// Each pair of regions that touch. One may come again if it touches in several strips of rows.
+Pairs neighbours_of(const cv::Mat1i& labels) {
+  std::vector<Pairs> strips((labels.rows + strip_rows - 1) / strip_rows);
+  const auto search = [&](cv::Range rows) {
+    Pairs& pairs = strips[rows.start / strip_rows];
+    for (int y = rows.start; y < rows.end; ++y) {
+      const int* row = labels[y];
+      const int* above = labels[std::max(y - 1, 0)];
+      for (int x = 0; x < labels.cols; ++x) {
+        // A border counts only where it starts or turns.
+        const bool runs_on = x > 0 && row[x] == row[x - 1] && above[x] == above[x - 1];
+        if (runs_on) continue;
+        if (row[x] != above[x]) pairs.emplace_back(std::minmax(row[x], above[x]));
+        if (x > 0 && row[x] != row[x - 1]) pairs.emplace_back(std::minmax(row[x], row[x - 1]));
+      }
     }
-  }
-  std::ranges::sort(pairs);
-  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-  return pairs;
+    std::ranges::sort(pairs);
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  };
+  for_each_strip(labels.rows, search, strip_rows);
+  Pairs all;
+  for (const Pairs& pairs : strips) all.insert(all.end(), pairs.begin(), pairs.end());
+  return all;
 }
 
 // A sliver along an edge has a tone between its neighbours'. A small region that is clearly darker
@@ -166,13 +203,16 @@ cv::Mat1i cell_net(cv::Size size, float pitch, float irregularity) {
 
 }  // namespace
 
-Regions regions_of(DisjointSets& sets, cv::Size size) {
-  Regions regions{cv::Mat1i(size, unclaimed)};
-  int* labels = regions.labels[0];
-  for (int pixel = 0; pixel < size.area(); ++pixel) {
-    int& of_root = labels[sets.root(pixel)];
-    if (of_root == unclaimed) of_root = regions.count++;
-    labels[pixel] = of_root;
+Regions regions_of(const DisjointSets& sets, cv::Size size) {
+  Regions regions{cv::Mat1i(size)};
+  std::vector<int> numbers(size.area(), unclaimed);
+  for_each_row(size.height, [&](int y) {
+    int* row = regions.labels[y];
+    for (int x = 0; x < size.width; ++x) row[x] = sets.find(y * size.width + x);
+  });
+  for (int& label : std::span(regions.labels[0], numbers.size())) {
+    if (numbers[label] == unclaimed) numbers[label] = regions.count++;
+    label = numbers[label];
   }
   return regions;
 }
@@ -190,14 +230,18 @@ std::vector<RegionMeans> region_means(const Regions& regions, const cv::Mat3b& p
   for (int y = 0; y < picture.rows; ++y) {
     const int* labels = regions.labels[y];
     const cv::Vec3b* colours = picture[y];
-    for (int x = 0; x < picture.cols; ++x) {
-      Sums& sum = sums[labels[x]];
-      sum = {sum.area + 1,
-             sum.x + x,
-             sum.y + y,
-             sum.blue + colours[x][0],
-             sum.green + colours[x][1],
-             sum.red + colours[x][2]};
+    for (int x = 0; x < picture.cols;) {
+      const int region = labels[x];
+      Sums sum = sums[region];
+      for (; x < picture.cols && labels[x] == region; ++x) {
+        sum = {sum.area + 1,
+               sum.x + x,
+               sum.y + y,
+               sum.blue + colours[x][0],
+               sum.green + colours[x][1],
+               sum.red + colours[x][2]};
+      }
+      sums[region] = sum;
     }
   }
   std::vector<RegionMeans> means;
@@ -245,18 +289,17 @@ Regions merged_where_alike(const Regions& regions, const cv::Mat3b& picture, flo
         (means[a].colour * means[a].area + means[b].colour * means[b].area) / area;
     means[sets.join(a, b)] = {.area = area, .colour = colour};
   }
-  cv::Mat1i roots(regions.labels.size());
-  std::transform(regions.labels[0], regions.labels[0] + roots.total(), roots[0],
-                 [&](int region) { return sets.root(region); });
-  return regions_of(roots);
+  const int* label = regions.labels[0];
+  return connected(regions.labels.size(), [&](int a, int b) {
+    return label[a] == label[b] || sets.find(label[a]) == sets.find(label[b]);
+  });
 }
 
 Regions without_slivers(const Regions& regions, const cv::Mat3b& picture, int radius) {
   cv::Mat1i labels = cores_of(regions.labels, radius);
   const std::vector<RegionMeans> means = region_means(regions, picture);
   restore_features(labels, regions.labels, means);
-  grow_into_unclaimed(labels, picture, means);
-  return regions_of(labels);
+  return regions_of(grown_by_strips(labels, picture, means));
 }
 
 Regions cut_into_cells(const Regions& regions, float pitch, float irregularity) {

@@ -17,7 +17,7 @@ struct Regions {
 };
 
 // The regions that are the sets of pixel numbers, which count along the rows.
-Regions regions_of(DisjointSets& sets, cv::Size size);
+Regions regions_of(const DisjointSets& sets, cv::Size size);
 
 // The connected areas of one key.
 Regions regions_of(const cv::Mat1i& keys);
