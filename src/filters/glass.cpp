@@ -76,7 +76,7 @@ void erode() {
 void _plastic(Image source, Image result) {
   host::convert_rgb_to_bw(source, result);
   host::gradient_norm(result, result, number("blur_intensity"), 1);
-  smooth(result, count("iter"), diffusion_parameters(), FloatRange::to_1);
+  if (count("iter") > 0) smooth(result, count("iter"), diffusion_parameters(), FloatRange::to_1);
   host::convert_bw_to_rgb(result, result);
 }
 

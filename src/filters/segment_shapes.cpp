@@ -184,7 +184,7 @@ void cutpoly() {
     host::cutpoly(source, result, tracing(),
                   {.curve = curve_kind(),
                    .shadow = number("shadow"),
-                   .zoom = positive("zoom"),
+                   .zoom = number("zoom"),
                    .backing = colour(0),
                    .shade = colour(1)});
   };

@@ -12,7 +12,7 @@ struct TileImages {
   Image mask;
 };
 
-// Lengths are in grains. A share runs from 0 to 1, or in percent above 1.
+// Lengths are in grains. A share runs from 0 to 1.
 struct ContourTiles {
   // Bounds on a tile, across its course and along it. The first course has the least height.
   double minheight;

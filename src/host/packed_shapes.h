@@ -1,6 +1,5 @@
 // Shapes packed side by side, the largest first. All draw on a destination of the source's size.
-// Lengths are in the grains of host/segmentation.h. A share runs from 0 to 1, or in percent
-// above 1.
+// Lengths are in the grains of host/segmentation.h. 
 #pragma once
 
 #include <array>
@@ -14,24 +13,25 @@ struct Stamping {
   double max_gap;  // the same for the largest: 8 to 256
   double padding;  // kept clear between two stamps, in half grains
   double density;  // places tried along a stamp's length: 1 sets loose rows, 8 packs tightly
-  double opacity;  // a share
+  double opacity;  // from 0 to 1
 };
 
 // Upright stamps of the white of a grey sprite, each in the colour of the source under it: large
 // where that is plain and small at its edges.
 void shapeism(Image source, Image destination, Image sprite, Stamping stamping);
 
+// An *amount* does four fifths of its work from 0 to 1, and the rest on the way to 100.
 struct Strewing {
   double edge_level;  // edges of this strength and more are filled too: 1 all, 256 none
   double dark_level;  // what is darker than this is filled, 0 to 256
-  double noise;       // the share of a half turn by which a sprite may be turned at random
-  double mix;         // the share of the source's colour in a sprite's
+  double noise;       // an amount: how far a sprite may be turned at random, up to a half turn
+  double mix;         // the amount of the source's colour in a sprite's
   double sprites;     // how many of the sprites are used, 1 to 5
-  double overlap;     // a share: at 0 sprites only touch, at 1 they reach each other's middle
+  double overlap;     // an amount: at 0 sprites only touch, at 1 they reach each other's middle
 };
 
 // Sprites with alpha that fill the dark areas and the edges. The largest are as large as the first
-// sprite, at a grain to each of its pixels.
+// sprite, pixel for pixel.
 void shapeism_bg(Image source, Image destination, const std::array<Image, 5>& sprites,
                  Strewing strewing);
 

@@ -4,7 +4,8 @@
 namespace quorle::host {
 
 // These renderers give lengths in *grains*. A grain is a pixel on a photo with no more area than a
-// square of this side, and grows with a larger photo, so that a setting keeps its look.
+// square of this side, and grows with a larger photo, so that a setting keeps its look. A tile has
+// the grain of its whole picture.
 inline constexpr double study_side = 720;
 
 // Graph segmentation (Felzenszwalb and Huttenlocher 2004).

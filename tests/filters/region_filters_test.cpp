@@ -56,6 +56,25 @@ TEST(RegionFilters, NoTileShowsThroughALaterOne) {
   }
 }
 
+TEST(RegionFilters, TilesHaveTheLeadingOfTheWholePicture) {
+  const cv::Mat plain = flat(1000, 800, cv::Scalar::all(200));
+  const auto leading = [&](double grid) {
+    const Parameters settings{{"enable_shading", 0.0}, {"split_grid_size", grid}};
+    return cv::Mat(render("stained_glass", plain, settings) < 100);
+  };
+  const cv::Mat whole = leading(1);
+  EXPECT_GT(cv::mean(whole & leading(3))[0], 0.6 * cv::mean(whole)[0]);
+}
+
+TEST(RegionFilters, MixRisesAllAlongItsSlider) {
+  const auto mixed = [](double mix) { return render("shapeism_bg", photo(), {{"mix", mix}}); };
+  double before = 0;
+  for (const double mix : {0.5, 1.0, 10.0, 100.0}) {
+    const double change = mean_difference(mixed(mix), mixed(0));
+    EXPECT_GT(change, std::exchange(before, change)) << mix;
+  }
+}
+
 TEST(RegionFilters, GroundIsTheColourWhereItShouldBe) {
   const cv::Mat white = flat(160, 120, cv::Scalar::all(255));
   const auto redness = [&](const char* effect, Parameters settings, double grid) {

@@ -173,14 +173,19 @@ void restore_features(cv::Mat1i& cores, const cv::Mat1i& labels,
 }
 
 // The Voronoi cells of a jittered grid, by number.
-cv::Mat1i cell_net(cv::Size size, float pitch, float irregularity) {
-  const auto cell_of = [&](int pixel) { return static_cast<int>(pixel / pitch) + 1; };
-  cv::Mat_<cv::Point2f> sites(cell_of(size.height) + 2, cell_of(size.width) + 2);
+cv::Mat1i cell_net(cv::Size size, const Net& net, cv::Point2f origin) {
+  const cv::Point skipped(cvFloor(origin.x / net.pitch), cvFloor(origin.y / net.pitch));
+  const cv::Point2f shift = origin - cv::Point2f(skipped) * net.pitch;
+  const auto cell_of = [&](float at) { return static_cast<int>(at / net.pitch) + 1; };
+  cv::Mat_<cv::Point2f> sites(cell_of(size.height + shift.y) + 2,
+                              cell_of(size.width + shift.x) + 2);
   for (int row = 0; row < sites.rows; ++row) {
     for (int column = 0; column < sites.cols; ++column) {
-      const cv::Point2f jitter(signed_noise(column, row, 1), signed_noise(column, row, 2));
+      const cv::Point cell = skipped + cv::Point(column, row);
+      const cv::Point2f jitter(signed_noise(cell.x, cell.y, 1), signed_noise(cell.x, cell.y, 2));
       sites(row, column) =
-          (cv::Point2f(column - 0.5F, row - 0.5F) + jitter * irregularity / 2) * pitch;
+          (cv::Point2f(column - 0.5F, row - 0.5F) + jitter * net.irregularity / 2) * net.pitch -
+          shift;
     }
   }
   cv::Mat1i cells(size);
@@ -188,8 +193,9 @@ cv::Mat1i cell_net(cv::Size size, float pitch, float irregularity) {
     for (int x = 0; x < size.width; ++x) {
       float nearest = std::numeric_limits<float>::max();
       int cell = 0;
-      for (int row = cell_of(y) - 1; row <= cell_of(y) + 1; ++row) {
-        for (int column = cell_of(x) - 1; column <= cell_of(x) + 1; ++column) {
+      const cv::Point own(cell_of(x + shift.x), cell_of(y + shift.y));
+      for (int row = own.y - 1; row <= own.y + 1; ++row) {
+        for (int column = own.x - 1; column <= own.x + 1; ++column) {
           const cv::Point2f apart = sites(row, column) - cv::Point2f(x + 0.5F, y + 0.5F);
           cell = apart.dot(apart) < nearest ? row * sites.cols + column : cell;
           nearest = std::min(nearest, apart.dot(apart));
@@ -302,13 +308,13 @@ Regions without_slivers(const Regions& regions, const cv::Mat3b& picture, int ra
   return regions_of(grown_by_strips(labels, picture, means));
 }
 
-Regions cut_into_cells(const Regions& regions, float pitch, float irregularity) {
-  const cv::Mat1i cells = cell_net(regions.labels.size(), pitch, irregularity);
+Regions cut_into_cells(const Regions& regions, const Net& net, cv::Point2f origin) {
+  const cv::Mat1i cells = cell_net(regions.labels.size(), net, origin);
   std::vector<int> areas(regions.count);
   const int* label = regions.labels[0];
   const int* cell = cells[0];
   for (std::size_t pixel = 0; pixel < cells.total(); ++pixel) ++areas[label[pixel]];
-  const int cell_area = cvRound(pitch * pitch);
+  const int cell_area = cvRound(net.pitch * net.pitch);
   return connected(cells.size(), [&](int a, int b) {
     return label[a] == label[b] && (cell[a] == cell[b] || areas[label[a]] <= cell_area);
   });

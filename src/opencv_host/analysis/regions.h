@@ -42,8 +42,13 @@ Regions merged_where_alike(const Regions& regions, const cv::Mat3b& picture, flo
 // dark features stay.
 Regions without_slivers(const Regions& regions, const cv::Mat3b& picture, int radius);
 
-// Cuts the regions that are larger than one cell along a net of cells about `pitch` pixels across.
-// The cells are squares at an `irregularity` of 0 and random polygons at 1.
-Regions cut_into_cells(const Regions& regions, float pitch, float irregularity);
+struct Net {
+  float pitch;         // about how many pixels a cell is across
+  float irregularity;  // the cells are squares at 0 and random polygons at 1
+};
+
+// Cuts the regions that are larger than one cell along a net, on which the first pixel lies at
+// `origin` (not negative).
+Regions cut_into_cells(const Regions& regions, const Net& net, cv::Point2f origin);
 
 }  // namespace quorle::host

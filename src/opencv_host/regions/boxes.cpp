@@ -67,7 +67,10 @@ Path inset(cv::Rect2f box, float margin) {
 // A whole number of frames fills the box, so that each box holds the same share of ink.
 void nest(Marks& marks, cv::Rect2f box, float pitch, float inked, Ink ink) {
   const float shorter = std::min(box.width, box.height);
-  const int crossings = std::max(2, cvRound(shorter / pitch));
+  // Where there is no room for a frame, the same ink goes into a block.
+  if (shorter < 1.5F * pitch)
+    return marks.polygon(inset(box, shorter * (1 - std::sqrt(inked)) / 2), ink);
+  const int crossings = cvRound(shorter / pitch);
   pitch = shorter / crossings;
   for (int frame = 0; 2 * frame < crossings; ++frame) {
     const float middle = (frame + 0.5F) * pitch;
@@ -76,16 +79,16 @@ void nest(Marks& marks, cv::Rect2f box, float pitch, float inked, Ink ink) {
   }
 }
 
-// How much ink each grey level gets, from 0 at `paper` and above to 1. It goes half by the level
-// and half by its rank, so that a photo of little contrast still uses the whole range.
-std::array<float, 256> ink_by_level(const cv::Mat1b& grey, float paper) {
+// How much ink each grey level gets, from 0 at `paper` and above to 1. It goes by the level, and
+// for the share `by_rank` by its rank, so that a photo of little contrast uses the whole range.
+std::array<float, 256> ink_by_level(const cv::Mat1b& grey, float paper, float by_rank) {
   std::array<float, 256> below{};
   for (const std::uint8_t level : grey) below[level] += level < paper ? 1 : 0;
   std::partial_sum(below.begin(), below.end(), below.begin());
   std::array<float, 256> ink{};
   for (int level = 0; level < 256 && level < paper; ++level)
     ink[level] =
-        (ramp(paper, 0, level) + ramp(below.back() + 1, 0, level > 0 ? below[level - 1] : 0)) / 2;
+        std::lerp(ramp(paper, 0, level), ramp(below.back() + 1, 0, level > 0 ? below[level - 1] : 0), by_rank);
   return ink;
 }
 
@@ -100,7 +103,7 @@ bool plain_and_darker(const cv::Mat& ground, const cv::Vec3f& ink) {
 
 void boxes(Image source, Image destination, ToneLevels levels, BoxLines lines) {
   const Call call("boxes");
-  const Study study(call.read(source));
+  const Study study(call.read(source), 0.6F);
   call.check_same_size(study.photo, call.read(destination));
   const Ink ink{colour_of(call.scalar(lines.colour))};
   const auto steps = static_cast<float>(std::round(call.clamped("colors", levels.colours, 1, 64)));
@@ -114,10 +117,11 @@ void boxes(Image source, Image destination, ToneLevels levels, BoxLines lines) {
   const cv::Mat grey = as_grey(picture);
   const double paper =
       levels.otsu ? otsu_level(grey) + 1 : call.clamped("thresh", levels.thresh, 1, 512);
-  const std::array<float, 256> inks = ink_by_level(grey, static_cast<float>(paper));
+  // Ranks differ from tile to tile, and would show the seams.
+  const auto inks = ink_by_level(grey, static_cast<float>(paper), study.is_tile ? 0 : 0.5F);
   const Patches patches(picture);
   const float step = 255 / (steps + 1);
-  const Division division{cvRound(std::max(4.0F, 1.5F * pitch)), cvRound(study.side() / 7),
+  const Division division{cvRound(std::max(3.0F, 0.8F * pitch)), cvRound(study.side / 7),
                           step * step / 2};
   const std::vector<cv::Rect> found = divided(patches, picture.size(), division);
 

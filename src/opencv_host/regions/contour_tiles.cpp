@@ -203,7 +203,7 @@ void cont_circ(Image source, Image destination, TileImages images, const Contour
 void cont_circ2_prev(Image source, Image destination, TileImages images, const ContourTiles& tiles,
                      double turn) {
   const Call call("cont_circ2_prev");
-  const Study study(call.read(source));
+  const Study study(call.read(source), 0.5F);
   const auto radians =
       static_cast<float>(std::fmod(call.finite("the turn", turn), 360) * std::numbers::pi / 180);
   cv::Mat canvas = study.photo * 0.55;

@@ -15,19 +15,27 @@ namespace {
 
 constexpr float half_turn = std::numbers::pi_v<float>;
 
+// From 0 to 1, rising all the way whether the slider ends at 1 or at 100.
+float amount_of(const Call& call, std::string_view name, double value) {
+  constexpr double at_one = 0.8;
+  const double amount = call.clamped(name, value, 0, 100);
+  return static_cast<float>(amount <= 1 ? at_one * amount
+                                        : at_one + (1 - at_one) * std::log10(amount) / 2);
+}
+
 // The two sizes in either order, held between a speck and the whole picture.
 Packing sizes_between(const Call& call, const Study& study, double one, double other) {
   const auto held = [&](double size) {
     return static_cast<float>(
-        call.clamped("a shape's size", size, 2, std::max(2.0F, study.side())));
+        call.clamped("a shape's size", size, 2, std::max(2.0F, study.side)));
   };
   return {.smallest = held(std::min(one, other)), .largest = held(std::max(one, other))};
 }
 
 // The smallest shapes go anywhere; the larger one is, the plainer the ground that it asks for.
-bool plain_enough(const Patches& patches, const Packing& packing, cv::Point2f centre, float size) {
-  const float allowed = 12 + 42 * packing.smallest / size;
-  return size <= packing.smallest || patches.around(centre, size).variance < allowed * allowed;
+bool plain_enough(const Patches& patches, float smallest, cv::Point2f centre, float size) {
+  const float allowed = 12 + 42 * smallest / size;
+  return size <= smallest || patches.around(centre, size).variance < allowed * allowed;
 }
 
 Placement on_photo(const Study& study, const Placement& placement) {
@@ -62,7 +70,7 @@ Sprite figure_sprite(Figure figure) {
 
 void shapeism(Image source, Image destination, Image sprite, Stamping stamping) {
   const Call call("shapeism");
-  const Study study(call.read(source));
+  const Study study(call.read(source), 0.6F);
   call.check_same_size(study.photo, call.read(destination));
   Packing packing = sizes_between(call, study, stamping.min_gap, stamping.max_gap);
   packing.density = static_cast<float>(call.clamped("the density", stamping.density, 0.1, 32));
@@ -75,31 +83,31 @@ void shapeism(Image source, Image destination, Image sprite, Stamping stamping) 
   const Patches patches(study.picture);
   const auto packed =
       pack(study.picture.size(), shapes, packing, [&](cv::Point2f centre, float size) {
-        return plain_enough(patches, packing, centre, size) ? std::optional(Pose{}) : std::nullopt;
+        return plain_enough(patches, packing.smallest, centre, size) ? std::optional(Pose{}) : std::nullopt;
       });
   draw_in_order(call.edit(destination, 3), packed.size(), [&](std::size_t index, Marks& marks) {
     // Brighter than the photo, to make up for the ground between the stamps.
     const cv::Vec3f colour =
         lifted(vivid(colour_under(patches, packed[index].placement), 1.2F), 24) * 1.15F;
-    marks.stamp(shapes[0], on_photo(study, packed[index].placement), {colour, opacity}, Tint::flat);
+    marks.stamp(shapes[0], on_photo(study, packed[index].placement), {unclipped(colour), opacity}, Tint::flat);
   });
 }
 
 void shapeism_bg(Image source, Image destination, const std::array<Image, 5>& sprites,
                  Strewing strewing) {
   const Call call("shapeism_bg");
-  const Study study(call.read(source));
+  const Study study(call.read(source), 0.5F);
   call.check_same_size(study.photo, call.read(destination));
-  const float noise = share_of(call, "noise", strewing.noise);
-  const float mix = share_of(call, "mix", strewing.mix);
+  const float noise = amount_of(call, "noise", strewing.noise);
+  const float mix = amount_of(call, "mix", strewing.mix);
   std::vector<Sprite> shapes;
   for (const Image sprite :
        std::span(sprites).first(cvCeil(call.clamped("sprites", strewing.sprites, 1, 5))))
     shapes.emplace_back(call.read(sprite));
-  const float largest = std::max(shapes[0].size().width, shapes[0].size().height);
-  Packing packing = sizes_between(call, study, std::clamp(largest / 8, 3.0F, 9.0F), largest);
+  const float largest = std::max(shapes[0].size().width, shapes[0].size().height) / study.grain;
+  Packing packing = sizes_between(call, study, std::clamp(largest / 9, 3.0F, 12.0F), largest);
   packing.density = 3;
-  packing.footprint = 1 - 0.5F * share_of(call, "overlap", strewing.overlap);
+  packing.footprint = 1 - 0.6F * amount_of(call, "overlap", strewing.overlap);
 
   const cv::Mat dark =
       as_grey(study.picture) < call.clamped("the dark level", strewing.dark_level, -1, 256);
@@ -108,9 +116,10 @@ void shapeism_bg(Image source, Image destination, const std::array<Image, 5>& sp
   const Patches patches(study.picture);
   const Patches wanted(as_colour(dark | edges));
   const auto suitor = [&](cv::Point2f centre, float size) -> std::optional<Pose> {
-    const float needed = size > packing.smallest ? 240 : 140;
+    const float needed = size > packing.smallest ? 215 : 130;
     if (wanted.around(centre, 0.8F * size).mean[0] < needed) return std::nullopt;
-    if (!plain_enough(patches, packing, centre, size)) return std::nullopt;
+    // A sprite has to be fairly large to be known for what it is.
+    if (!plain_enough(patches, 2 * packing.smallest, centre, size)) return std::nullopt;
     const std::uint32_t pick =
         hash_position(cvRound(centre.x / size), cvRound(centre.y / size), cvRound(size));
     return Pose{static_cast<int>(pick % shapes.size()), noise * half_turn * chance_at(centre, 1)};
@@ -128,7 +137,7 @@ void shapeism_bg(Image source, Image destination, const std::array<Image, 5>& sp
 
 void cont_circ2(Image source, Image destination, Figures figures) {
   const Call call("cont_circ2");
-  const Study study(call.read(source));
+  const Study study(call.read(source), 0.5F);
   call.check_same_size(study.photo, call.read(destination));
   const float line = study.pixels(call.clamped("the line thickness", figures.fill, 0.5, 1000));
   Packing packing = sizes_between(call, study, figures.minsize, figures.maxsize);
@@ -138,7 +147,7 @@ void cont_circ2(Image source, Image destination, Figures figures) {
   const Patches patches(study.picture);
   const OrientationField field(study.picture, 1, 6);
   const auto suitor = [&](cv::Point2f centre, float size) -> std::optional<Pose> {
-    if (!plain_enough(patches, packing, centre, size)) return std::nullopt;
+    if (!plain_enough(patches, packing.smallest, centre, size)) return std::nullopt;
     return Pose{.angle = figures.figure == Figure::circle ? 0 : field.at(centre).angle()};
   };
   const auto packed = pack(study.picture.size(), shapes, packing, suitor);

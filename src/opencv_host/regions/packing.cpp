@@ -1,7 +1,9 @@
 #include "opencv_host/regions/packing.h"
 
 #include <cstring>
+#include <mutex>
 #include <numbers>
+#include <ranges>
 
 #include "opencv_host/basic/morphology.h"
 
@@ -70,34 +72,72 @@ class Board {
   cv::Mat1b taken_;
 };
 
-void pack_one_size(Board& board, std::span<const Sprite> shapes, const Packing& packing, float size,
-                   const Suitor& suitor, std::vector<Packed>& packed) {
-  struct Stencils {
+// The stencils of every shape and turn at one size, each made by the first thread that needs it.
+class StencilSet {
+ public:
+  struct Pair {
     Stencil needed, kept;
   };
-  std::vector<std::optional<Stencils>> known(shapes.size() * turns);
+
+  StencilSet(std::span<const Sprite> shapes, float size, int padding)
+      : shapes_(shapes), size_(size), padding_(padding), known_(shapes.size() * turns) {}
+
+  const Pair& of(int shape, int notch) {
+    Slot& slot = known_[shape * turns + notch];
+    std::call_once(slot.made, [&] {
+      slot.pair = {stencil_of(shapes_[shape], size_, notch * turn, 0),
+                   stencil_of(shapes_[shape], size_, notch * turn, padding_)};
+    });
+    return slot.pair;
+  }
+
+ private:
+  struct Slot {
+    std::once_flag made;
+    Pair pair;
+  };
+
+  std::span<const Sprite> shapes_;
+  float size_;
+  int padding_;
+  std::vector<Slot> known_;
+};
+
+cv::Point2f centre_of(cv::Point square) {
+  const cv::Point2f half(0.5F, 0.5F);
+  return (cv::Point2f(square) + half) / fineness - half;
+}
+
+// The places that suit this size are found on all cores, and then taken in order while they last.
+void pack_one_size(Board& board, std::span<const Sprite> shapes, const Packing& packing, float size,
+                   const Suitor& suitor, std::vector<Packed>& packed) {
+  struct Bid {
+    cv::Point at;
+    int shape, notch;
+  };
   const float claim = size * packing.footprint * fineness;
+  StencilSet stencils(shapes, claim, cvRound(packing.padding * fineness));
   const int step = std::max(1, cvRound(claim / packing.density));
   const cv::Size extent = board.size();
-  for (int row = 0; row * step < extent.height; ++row) {
+  std::vector<std::vector<Bid>> bids((extent.height + step - 1) / step);
+  for_each_index(static_cast<int>(bids.size()), [&](int row) {
     const int y = std::min(row * step + step / 2, extent.height - 1);
     for (int x = std::min(row % 2 * step / 2, extent.width - 1); x < extent.width; x += step) {
       if (board.taken({x, y})) continue;
-      const cv::Point2f centre =
-          (cv::Point2f(x, y) + cv::Point2f(0.5F, 0.5F)) / fineness - cv::Point2f(0.5F, 0.5F);
-      const std::optional<Pose> pose = suitor(centre, size);
+      const std::optional<Pose> pose = suitor(centre_of({x, y}), size);
       if (!pose) continue;
       const int notch = (cvRound(pose->angle / turn) % turns + turns) % turns;
-      const Sprite& shape = shapes[pose->shape];
-      auto& stencils = known[pose->shape * turns + notch];
-      if (!stencils) {
-        stencils = {stencil_of(shape, claim, notch * turn, 0),
-                    stencil_of(shape, claim, notch * turn, cvRound(packing.padding * fineness))};
-      }
-      if (stencils->needed.empty() || !board.has_room(stencils->needed, {x, y})) continue;
-      board.take(stencils->kept, {x, y});
-      packed.push_back({pose->shape, {centre, shape.size_within(size), notch * turn}});
+      const Stencil& needed = stencils.of(pose->shape, notch).needed;
+      if (!needed.empty() && board.has_room(needed, {x, y}))
+        bids[row].push_back({{x, y}, pose->shape, notch});
     }
+  });
+  for (const auto& [at, shape, notch] : bids | std::views::join) {
+    if (board.taken(at)) continue;
+    const auto& [needed, kept] = stencils.of(shape, notch);
+    if (!board.has_room(needed, at)) continue;
+    board.take(kept, at);
+    packed.push_back({shape, {centre_of(at), shapes[shape].size_within(size), notch * turn}});
   }
 }
 

@@ -29,7 +29,7 @@ struct Packed {
   Placement placement;
 };
 
-// What should go at a place, if a shape of that size suits it at all.
+// What should go at a place, if a shape of that size suits it at all. Many threads ask at once.
 using Suitor = std::function<std::optional<Pose>(cv::Point2f centre, float size)>;
 
 // Shapes may reach over the area's edge. An angle is rounded to a 24th of a turn.

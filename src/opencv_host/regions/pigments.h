@@ -24,6 +24,11 @@ QUORLE_INLINE cv::Vec3f lifted(const cv::Vec3f& colour, float floor) {
   return mixed(colour, cv::Vec3f::all(255), floor / 255);
 }
 
+// Dimmed until no channel passes 255. Clipping one alone would turn bright skin green.
+QUORLE_INLINE cv::Vec3f unclipped(const cv::Vec3f& colour) {
+  return colour * (255 / std::max({colour[0], colour[1], colour[2], 255.0F}));
+}
+
 QUORLE_INLINE cv::Vec3b bytes_of(const cv::Vec3f& colour) {
   return {to_byte(colour[0]), to_byte(colour[1]), to_byte(colour[2])};
 }

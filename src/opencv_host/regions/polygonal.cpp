@@ -181,10 +181,10 @@ float tilt_of(const Triangle& t) {
 void polygonal(Image source, Image destination, Cells cells) {
   const Call call("polygonal");
   call.check_offered(Optional::polygonal);
-  const Study study(call.read(source));
+  const Study study(call.read(source), 0.3F);
   const auto edges = static_cast<float>(call.clamped("edges", cells.edges, 0, 400));
   const bool shaded = call.finite("enable_shading", cells.shading) > 0;
-  const float spacing = std::max(2.0F, study.side() / (22 + 7 * std::sqrt(edges)));
+  const float spacing = std::max(2.0F, study.side / (22 + 7 * std::sqrt(edges)));
   Path corners = corners_of(study.picture, spacing);
   std::vector<Triangle> triangles = delaunay(corners, study.picture.size());
   for (int round = 0; round < 2; ++round) {

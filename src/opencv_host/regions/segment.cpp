@@ -42,7 +42,7 @@ Regions regions_by_palette(const cv::Mat3b& picture, const Palette& palette) {
 
 void segment(Image source, Image destination, ToneLevels levels, Colour outline) {
   const Call call("segment");
-  const Study study(call.read(source));
+  const Study study(call.read(source), 0.25F);
   const Ink ink{colour_of(call.scalar(outline))};
   double least_contrast = call.clamped("thresh", levels.thresh, 0, 450);
   const cv::Mat3b calm = with_hues_stressed(flattened(study.picture, 6, 0.2));
@@ -50,10 +50,11 @@ void segment(Image source, Image destination, ToneLevels levels, Colour outline)
   const Regions regions = regions_by_palette(calm, palette);
   const Outlines outlines = study.to_photo(outlines_of(regions, 1.1F, Sides::curved));
 
+  const std::vector<RegionMeans> means = region_means(regions, calm);
   std::vector<cv::Vec3f> colours;
-  for (const RegionMeans& means : region_means(regions, calm))
+  for (const RegionMeans& region : means)
     colours.push_back(
-        with_tone_scaled(palette[entry_for(palette, means.colour)], 1.08F / tone_weight));
+        with_tone_scaled(palette[entry_for(palette, region.colour)], 1.08F / tone_weight));
   std::vector<std::uint8_t> contrasts;
   for (const Boundary& border : outlines.borders)
     contrasts.push_back(cv::saturate_cast<std::uint8_t>(
@@ -63,10 +64,14 @@ void segment(Image source, Image destination, ToneLevels levels, Colour outline)
   Marks marks;
   for (const Ring& ring : outlines.rings)
     fill_ring(marks, ring.path, vivid(colours[ring.region], 1.15F));
-  const float width = study.pixels(std::max(1.0F, study.side() / 330));
+  const float width = study.pixels(std::max(1.0F, study.side / 330));
   for (std::size_t i = 0; i < contrasts.size(); ++i) {
     if (contrasts[i] == 0) continue;
-    marks.line(outlines.borders[i].path, contrasts[i] > least_contrast ? width : width / 3, ink);
+    // A bold line would bury a small region.
+    const Boundary& border = outlines.borders[i];
+    const int smaller = std::min(means[border.region].area, means[border.neighbour].area);
+    const float room = 0.2F + 0.8F * ramp(30, 250, static_cast<float>(smaller));
+    marks.line(border.path, room * (contrasts[i] > least_contrast ? width : width / 3), ink);
   }
   cv::Mat canvas = copy_of(study.photo);
   marks.draw_on(canvas);

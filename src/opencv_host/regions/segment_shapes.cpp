@@ -68,7 +68,7 @@ void cutpoly(Image source, Image destination, const Tracing& tracing, const Pape
   const Study& study = traced.study;
   const double shadow = call.clamped("shadow", cut.shadow, 0, 1e4);
   const float deepest = study.pixels(30 * shadow / (shadow + 30));
-  const auto zoom = static_cast<float>(std::min(call.positive("zoom", cut.zoom), 5.0));
+  const auto zoom = static_cast<float>(call.clamped("zoom", cut.zoom, 0.1, 5));
   const cv::Scalar backing = call.scalar(cut.backing);
   const cv::Vec3f shade = colour_of(call.scalar(cut.shade));
   constexpr int shadow_rings = 4;

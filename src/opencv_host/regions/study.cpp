@@ -5,6 +5,8 @@
 #include "opencv_host/analysis/graph_segmentation.h"
 #include "opencv_host/basic/resize.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/core/whole_picture.h"
+#include "opencv_host/regions/features.h"
 #include "opencv_host/smooth/domain_transform.h"
 
 namespace quorle::host {
@@ -15,11 +17,16 @@ cv::Mat3b flattened(const cv::Mat3b& picture, double reach, double range) {
   return colour_from_fine(pixels);
 }
 
-Study::Study(const cv::Mat& pixels)
-    : photo(as_colour(pixels)),
-      grain(static_cast<float>(std::max(1.0, std::sqrt(pixels.total()) / study_side))) {
+Study::Study(const cv::Mat& pixels, float stress) : photo(as_colour(pixels)) {
+  const cv::Rect whole = whole_picture(pixels.size());
+  const auto whole_side = static_cast<float>(std::sqrt(1.0 * whole.width * whole.height));
+  grain = std::max(1.0F, whole_side / static_cast<float>(study_side));
+  side = whole_side / grain;
+  origin = -cv::Point2f(whole.tl()) / grain;
+  is_tile = whole.size() != pixels.size();
   const auto reduced = [&](int length) { return std::max(1, cvRound(length / grain)); };
   picture = resized(photo, {reduced(photo.cols), reduced(photo.rows)});
+  if (stress > 0) picture = with_features_stressed(picture, stress);
 }
 
 cv::Point2f Study::to_photo(cv::Point2f point) const {
@@ -49,10 +56,10 @@ cv::Point Study::pixel_at(cv::Point2f point) const {
           cvRound(std::clamp<float>(point.y, 0, picture.rows - 1))};
 }
 
-Regions Study::cells(float pitch, float irregularity, float contrast) const {
+Regions Study::cells(const Net& net, float contrast) const {
   const Regions patches = segment_graph(picture, 0.7, 30, 20);
   const Regions regions = merged_where_alike(patches, picture, contrast);
-  return without_slivers(cut_into_cells(regions, pitch, irregularity), picture, 2);
+  return without_slivers(cut_into_cells(regions, net, origin), picture, 2);
 }
 
 Regions Study::segments(const Call& call, const Segmentation& settings, float alike) const {

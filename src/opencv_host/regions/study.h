@@ -14,15 +14,18 @@ namespace quorle::host {
 
 class Study {
  public:
-  // From pixels of any form.
-  explicit Study(const cv::Mat& pixels);
+  // From pixels of any form. `stress` is as for `with_features_stressed`, and acts on `picture`.
+  explicit Study(const cv::Mat& pixels, float stress = 0);
 
   cv::Mat3b photo;    // at full size
   cv::Mat3b picture;  // at the study's size
   float grain;        // the photo's pixels to one of the study's, 1 or more
 
-  // The side of a square with the study's area.
-  float side() const { return std::sqrt(static_cast<float>(picture.total())); }
+  // In grains, on the whole picture if the photo is a tile of one: the side of a square with its
+  // area, and where the photo lies.
+  float side;
+  cv::Point2f origin;
+  bool is_tile;
 
   cv::Point2f to_photo(cv::Point2f point) const;
   Path to_photo(Path path) const;
@@ -41,18 +44,16 @@ class Study {
   // colours lie within `alike` levels become one.
   Regions segments(const Call& call, const Segmentation& settings, float alike = 0) const;
 
-  // Cells of about `pitch` grains, as `cut_into_cells` makes them, that also end wherever the
+  // The cells of a net, which also end wherever the
   // colour changes by more than `contrast` levels.
-  Regions cells(float pitch, float irregularity, float contrast) const;
+  Regions cells(const Net& net, float contrast) const;
 };
 
 // The picture with its textures smoothed away, by the domain transform.
 cv::Mat3b flattened(const cv::Mat3b& picture, double reach, double range);
 
-// A share from 0 to 1, which a slider may also give in percent.
 inline float share_of(const Call& call, std::string_view name, double value) {
-  const double share = call.clamped(name, value, 0, 100);
-  return static_cast<float>(share > 1 ? share / 100 : share);
+  return static_cast<float>(call.clamped(name, value, 0, 1));
 }
 
 // Noise from -1 to 1 for a mark at that place, which stays as it is while the mark moves a little.

@@ -7,9 +7,9 @@ namespace quorle::host {
 
 void mosaic2(Image source, Image destination) {
   const Call call("mosaic2");
-  const Study study(call.read(source));
-  const float pitch = std::max(9.0F, study.side() / 50);
-  const Regions stones = study.cells(pitch, 0.5F, 40);
+  const Study study(call.read(source), 0.65F);
+  const float pitch = std::max(8.0F, study.side / 60);
+  const Regions stones = study.cells({.pitch = pitch, .irregularity = 0.5F}, 34);
   const std::vector<RegionMeans> means = region_means(stones, study.picture);
   const Outlines outlines = study.to_photo(outlines_of(stones, 2, Sides::straight));
 
@@ -22,7 +22,7 @@ void mosaic2(Image source, Image destination) {
     const RegionMeans& stone = means[ring.region];
     const cv::Vec3f colour =
         lifted(vivid(stone.colour, 1.3F), 30) * (1.14F + 0.08F * chance_at(stone.centre, 1));
-    marks.polygon(rounded_off(ring.path, study.pixels(pitch / 4)), {colour});
+    marks.polygon(rounded_off(ring.path, study.pixels(pitch / 4)), {unclipped(colour)});
   });
   draw_in_order(canvas, outlines.borders.size(), [&](std::size_t index, Marks& marks) {
     marks.line(outlines.borders[index].path, joint, {grout});

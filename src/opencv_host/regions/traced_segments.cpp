@@ -4,7 +4,7 @@ namespace quorle::host {
 
 TracedSegments::TracedSegments(const Call& call, Image source, const Tracing& tracing, Curve curve,
                                float alike)
-    : study(call.read(source)) {
+    : study(call.read(source), 0.35F) {
   const auto tolerance =
       static_cast<float>(call.clamped("the polygon distance", tracing.tolerance, 0.5, 100));
   const Regions regions = study.segments(call, tracing.segmentation, alike);
