@@ -1,5 +1,5 @@
 // Shapes packed side by side, the largest first. All draw on a destination of the source's size.
-// Lengths are in the grains of host/segmentation.h. 
+// Lengths are in the grains of host/segmentation.h.
 #pragma once
 
 #include <array>

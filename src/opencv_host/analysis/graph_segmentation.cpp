@@ -146,7 +146,8 @@ class Forest {
       const int b = sets_.find(to);
       if (a == b || !either_small(a, b)) continue;
       const std::pair<int, int> pair = std::minmax(a, b);
-      if (std::exchange(seen[hash_position(pair.first, pair.second, 0) % seen.size()], pair) != pair)
+      if (std::exchange(seen[hash_position(pair.first, pair.second, 0) % seen.size()], pair) !=
+          pair)
         edges[kept++] = edge;
     }
     edges.resize(kept);

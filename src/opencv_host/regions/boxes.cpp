@@ -87,8 +87,8 @@ std::array<float, 256> ink_by_level(const cv::Mat1b& grey, float paper, float by
   std::partial_sum(below.begin(), below.end(), below.begin());
   std::array<float, 256> ink{};
   for (int level = 0; level < 256 && level < paper; ++level)
-    ink[level] =
-        std::lerp(ramp(paper, 0, level), ramp(below.back() + 1, 0, level > 0 ? below[level - 1] : 0), by_rank);
+    ink[level] = std::lerp(ramp(paper, 0, level),
+                           ramp(below.back() + 1, 0, level > 0 ? below[level - 1] : 0), by_rank);
   return ink;
 }
 

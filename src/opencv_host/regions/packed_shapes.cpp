@@ -26,8 +26,7 @@ float amount_of(const Call& call, std::string_view name, double value) {
 // The two sizes in either order, held between a speck and the whole picture.
 Packing sizes_between(const Call& call, const Study& study, double one, double other) {
   const auto held = [&](double size) {
-    return static_cast<float>(
-        call.clamped("a shape's size", size, 2, std::max(2.0F, study.side)));
+    return static_cast<float>(call.clamped("a shape's size", size, 2, std::max(2.0F, study.side)));
   };
   return {.smallest = held(std::min(one, other)), .largest = held(std::max(one, other))};
 }
@@ -83,13 +82,15 @@ void shapeism(Image source, Image destination, Image sprite, Stamping stamping) 
   const Patches patches(study.picture);
   const auto packed =
       pack(study.picture.size(), shapes, packing, [&](cv::Point2f centre, float size) {
-        return plain_enough(patches, packing.smallest, centre, size) ? std::optional(Pose{}) : std::nullopt;
+        return plain_enough(patches, packing.smallest, centre, size) ? std::optional(Pose{})
+                                                                     : std::nullopt;
       });
   draw_in_order(call.edit(destination, 3), packed.size(), [&](std::size_t index, Marks& marks) {
     // Brighter than the photo, to make up for the ground between the stamps.
     const cv::Vec3f colour =
         lifted(vivid(colour_under(patches, packed[index].placement), 1.2F), 24) * 1.15F;
-    marks.stamp(shapes[0], on_photo(study, packed[index].placement), {unclipped(colour), opacity}, Tint::flat);
+    marks.stamp(shapes[0], on_photo(study, packed[index].placement), {unclipped(colour), opacity},
+                Tint::flat);
   });
 }
 

@@ -53,7 +53,8 @@ void txt_liquify(Image source, Image destination, Image texture, const Tracing& 
   const Sprite sprite(call.read(texture));
   const double rounding = call.clamped("polydist", tracing.tolerance, 0, 40);
   // A texture stretched over a whole sky would be lost.
-  const Regions pieces = cut_into_cells(study.segments(call, tracing.segmentation), {.pitch = 30, .irregularity = 1}, study.origin);
+  const Regions pieces = cut_into_cells(study.segments(call, tracing.segmentation),
+                                        {.pitch = 30, .irregularity = 1}, study.origin);
   const Regions regions = without_slivers(pieces, study.picture, 2);
   const cv::Mat1f depths = gaussian(border_distances(regions), rounding / 4);
   // The depth on a border, where the texture has to fade out to hide the steps of the labels.
