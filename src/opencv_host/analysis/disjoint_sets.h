@@ -1,14 +1,22 @@
 #pragma once
 
 #include <utility>
-#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "opencv_host/core/forms.h"
 
 namespace quorle::host {
 
 // Union-find over the numbers from 0, by size and with path halving.
 class DisjointSets {
  public:
-  explicit DisjointSets(int count) : links_(count, -1) {}
+  // A member for each pixel. A matrix reuses the run's memory, where a vector would fault it in.
+  explicit DisjointSets(cv::Size size)
+      : store_(filled(size, CV_32SC1, -1)), links_(store_.ptr<int>()) {}
+  explicit DisjointSets(int count) : DisjointSets(cv::Size(count, 1)) {}
+  DisjointSets(const DisjointSets&) = delete;
+  DisjointSets& operator=(const DisjointSets&) = delete;
 
   int root(int member) {
     while (links_[member] >= 0) {
@@ -36,7 +44,8 @@ class DisjointSets {
   }
 
  private:
-  std::vector<int> links_;  // a member's parent, or minus a root's size
+  cv::Mat store_;
+  int* links_;  // a member's parent, or minus a root's size
 };
 
 }  // namespace quorle::host

@@ -53,16 +53,16 @@ std::vector<std::uint16_t> steps_of(const cv::Mat3b& picture, cv::Range rows, do
 }
 
 struct SortedEdges {
-  std::vector<int> places;  // in the list of steps: by step, and in scan order within one
+  cv::Mat1i places;  // in the list of steps: by step, and in scan order within one
   std::vector<int> ends = std::vector<int>(tick_count + 1);  // of the places of each step
 };
 
 SortedEdges sorted_edges(const std::vector<std::uint16_t>& steps) {
-  SortedEdges sorted{std::vector<int>(steps.size())};
+  SortedEdges sorted{cv::Mat1i(1, static_cast<int>(steps.size()))};
   for (const std::uint16_t step : steps) ++sorted.ends[step];
   std::exclusive_scan(sorted.ends.begin(), sorted.ends.end(), sorted.ends.begin(), 0);
   for (int place = 0; place < std::ssize(steps); ++place)
-    sorted.places[sorted.ends[steps[place]]++] = place;
+    sorted.places(0, sorted.ends[steps[place]]++) = place;
   return sorted;
 }
 
@@ -90,8 +90,8 @@ class Forest {
  public:
   Forest(cv::Size size, double k, int min_size)
       : size_(size),
-        sets_(size.area()),
-        largest_inside_(size.area()),
+        sets_(size),
+        largest_inside_(filled(size, CV_16UC1, 0)),
         allowance_(static_cast<std::int64_t>(k * ticks_per_level)),
         min_size_(min_size) {}
 
@@ -104,11 +104,11 @@ class Forest {
     std::vector<std::uint8_t> unsure(end - first);
     if (rows.start > 0) std::fill_n(unsure.begin(), size_.width, 1);
     if (rows.end < size_.height) std::fill_n(unsure.rbegin(), size_.width, 1);
-    put_off.reserve(sorted.places.size());
-    refused.reserve(sorted.places.size());
+    put_off.reserve(sorted.places.total());
+    refused.reserve(sorted.places.total());
     for (int step = 0, next = 0; step < tick_count; ++step) {
       for (; next < sorted.ends[step]; ++next) {
-        const Edge edge{step, 2 * first + sorted.places[next]};
+        const Edge edge{step, 2 * first + sorted.places(0, next)};
         const auto [from, to] = ends_of(edge);
         if (to >= end) {
           put_off.push_back(edge);
@@ -169,18 +169,18 @@ class Forest {
     return {sets_.root(from), sets_.root(to)};
   }
   bool admits(int set, int step) const {
-    return static_cast<std::int64_t>(step - largest_inside_[set]) * sets_.size(set) <= allowance_;
+    return static_cast<std::int64_t>(step - largest_inside_[0][set]) * sets_.size(set) <= allowance_;
   }
   bool either_small(int a, int b) const {
     return std::min(sets_.size(a), sets_.size(b)) < min_size_;
   }
   void join(int a, int b, int step) {
-    largest_inside_[sets_.join(a, b)] = static_cast<std::uint16_t>(step);
+    largest_inside_[0][sets_.join(a, b)] = static_cast<std::uint16_t>(step);
   }
 
   cv::Size size_;
   DisjointSets sets_;
-  std::vector<std::uint16_t> largest_inside_;
+  cv::Mat1w largest_inside_;
   std::int64_t allowance_;
   int min_size_;
 };

@@ -99,7 +99,7 @@ cv::Mat1i grown_by_strips(const cv::Mat1i& cores, const cv::Mat3b& picture,
 // Joins each pixel to those to its left and above it for which `same(here, there)` holds.
 template <typename Same>
 Regions connected(cv::Size size, const Same& same) {
-  DisjointSets sets(size.area());
+  DisjointSets sets(size);
   const auto join_along = [&](int y) {
     for (int here = y * size.width + 1, set = here - 1; here < (y + 1) * size.width; ++here)
       set = same(here, here - 1) ? sets.join(set, here) : here;
@@ -211,7 +211,8 @@ cv::Mat1i cell_net(cv::Size size, const Net& net, cv::Point2f origin) {
 
 Regions regions_of(const DisjointSets& sets, cv::Size size) {
   Regions regions{cv::Mat1i(size)};
-  std::vector<int> numbers(size.area(), unclaimed);
+  cv::Mat numbering = filled(size, CV_32SC1, unclaimed);
+  const std::span numbers(numbering.ptr<int>(), numbering.total());
   for_each_row(size.height, [&](int y) {
     int* row = regions.labels[y];
     for (int x = 0; x < size.width; ++x) row[x] = sets.find(y * size.width + x);

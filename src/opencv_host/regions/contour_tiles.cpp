@@ -127,7 +127,7 @@ constexpr int bed_side = 96;
 
 // The grout around one tile, on a sprite with room for its blur.
 Sprite bed_of(const Call& call, const ContourTiles& tiles, const cv::Mat& mask) {
-  constexpr float margin = (bed_side - tile_side) / 2;
+  constexpr float margin = (bed_side - tile_side) / 2.0F;
   const double tolerance = call.clamped("border_poly", tiles.border_poly, 0, 20);
   const auto thickness =
       static_cast<float>(call.clamped("border_thickness", tiles.border_thickness, -1, 8));
