@@ -169,7 +169,8 @@ class Forest {
     return {sets_.root(from), sets_.root(to)};
   }
   bool admits(int set, int step) const {
-    return static_cast<std::int64_t>(step - largest_inside_[0][set]) * sets_.size(set) <= allowance_;
+    return static_cast<std::int64_t>(step - largest_inside_[0][set]) * sets_.size(set) <=
+           allowance_;
   }
   bool either_small(int a, int b) const {
     return std::min(sets_.size(a), sets_.size(b)) < min_size_;
