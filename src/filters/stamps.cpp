@@ -43,8 +43,7 @@ using Sprites = std::array<Image, 5>;
 // The first sprite fills the slots that `sprites` does not reach.
 Sprites load_sprites() {
   const auto zoomed = [](std::string_view name) {
-    const Image sprite = host::load_image_alpha(name);
-    return equals("zoom", 1) ? sprite : scaled_copy(sprite, positive("zoom"));
+    return scaled_copy(host::load_image_alpha(name), positive("zoom"));
   };
   Sprites sprites;
   sprites.fill(zoomed("sprite"));

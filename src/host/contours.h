@@ -83,7 +83,7 @@ void draw_contours_cuthere(Image source, Image destination, ContourPen pen, Cont
 
 struct Threads {
   double iters;  // the most threads that start from one pin, 1 to 100
-  double gap;    // the space between two pins, in units: 2 to 50
+  double gap;    // added to the least space between two pins, in units: 0 to 50
   double noise;  // how far a pin strays from its contour, in quarters of a unit: 0 to 20
 };
 

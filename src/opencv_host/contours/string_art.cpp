@@ -174,7 +174,8 @@ void draw_contours_string(Image source, Image destination, Image pin, ContourPen
   const auto gap = static_cast<float>(call.clamped("the gap", threads.gap, 0, 1e3));
   const auto stray = static_cast<float>(call.clamped("the noise", threads.noise, 0, 400) / 4);
   const float pin_width = std::sqrt(pin_size.area() * sprite.coverage());
-  const float pitch = std::max(pin_width + gap * sheet.scale(), 6 * sheet.scale());
+  // However large the pins are, they leave room for the threads to show.
+  const float pitch = std::hypot(1.7F * pin_width + gap * sheet.scale(), 5 * sheet.scale());
 
   const WantedTone tone(sheet);
   const Board board = set_pins(sheet, tone, pitch, stray * sheet.scale());
