@@ -13,9 +13,10 @@ constexpr double most_passes = 100;
 // margin to black and to white.
 float level_of_pass(float level, int pass, int passes) {
   const bool below = pass % 2 == 1;
+  const int step = (pass + 1) / 2;
   const int steps = below ? passes / 2 : (passes - 1) / 2;
   const float room = below ? -level : 255 - level;
-  return level + room * static_cast<float>((pass + 1) / 2) / (static_cast<float>(steps) + 1.3F);
+  return level + room * static_cast<float>(step) / (static_cast<float>(steps) + 1.3F);
 }
 
 // In points of a contour, which lie a unit apart.
