@@ -1,6 +1,6 @@
 #include "filters/coarse_prints.h"
 
-#include "host/colour_filters.h"
+#include "host/palette.h"
 #include "host/print.h"
 #include "runtime/recipe.h"
 

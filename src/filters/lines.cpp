@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "filters/families.h"
-#include "host/colour_filters.h"
+#include "host/palette.h"
 #include "host/edges.h"
 #include "host/relief.h"
 #include "runtime/recipe.h"

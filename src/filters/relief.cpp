@@ -3,7 +3,7 @@
 
 #include "filters/families.h"
 #include "filters/smoothing.h"
-#include "host/colour_filters.h"
+#include "host/palette.h"
 #include "runtime/recipe.h"
 
 namespace quorle::filters {

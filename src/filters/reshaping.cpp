@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "filters/families.h"
-#include "host/reshape.h"
+#include "host/retouch.h"
 #include "runtime/recipe.h"
 
 namespace quorle::filters {

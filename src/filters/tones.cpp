@@ -4,7 +4,9 @@
 
 #include "filters/coarse_prints.h"
 #include "filters/families.h"
-#include "host/colour_filters.h"
+#include "host/palette.h"
+#include "host/tone.h"
+#include "host/glow.h"
 #include "runtime/recipe.h"
 
 namespace quorle::filters {

@@ -27,4 +27,9 @@ void bright_contr_gamma(Image source, Image destination, Tone tone);
 // and blue slowest. Any other size is an error.
 void clut_correct(Image source, Image lookup, Image destination);
 
+// Grey-world balance: scales the channels so that the neighbourhood of each pixel averages to
+// grey, at the same lightness; vivid and dark colours count for less. `size` is the neighbourhood's
+// extent in percent of the picture, 1 to 100. Writes colour.
+void whitebalance(Image source, Image destination, double size);
+
 }  // namespace quorle::host

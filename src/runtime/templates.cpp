@@ -1,5 +1,5 @@
 // The smallest entries: two for testing a host, and two to start a new tileable effect from.
-#include "host/square_mosaic.h"
+#include "host/pixelation.h"
 #include "runtime/families.h"
 #include "runtime/recipe.h"
 

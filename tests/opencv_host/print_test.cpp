@@ -5,7 +5,9 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "host/colour_filters.h"
+#include "host/palette.h"
+#include "host/tone.h"
+#include "host/glow.h"
 #include "host/hand_drawing.h"
 #include "host/relief.h"
 #include "support/harness.h"

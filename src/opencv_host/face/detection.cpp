@@ -1,4 +1,4 @@
-#include "opencv_host/reshape/faces.h"
+#include "opencv_host/face/detection.h"
 
 #include <tuple>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "opencv_host/reshape/inpaint.h"
+#include "opencv_host/retouch/inpaint.h"
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
 
-#include "host/reshape.h"
+#include "host/retouch.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"

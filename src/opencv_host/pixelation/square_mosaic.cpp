@@ -1,4 +1,4 @@
-#include "host/square_mosaic.h"
+#include "host/pixelation.h"
 
 #include <cmath>
 

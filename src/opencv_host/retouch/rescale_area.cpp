@@ -2,13 +2,13 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "host/reshape.h"
+#include "host/retouch.h"
 #include "opencv_host/basic/morphology.h"
 #include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
-#include "opencv_host/reshape/faces.h"
-#include "opencv_host/reshape/inpaint.h"
+#include "opencv_host/face/detection.h"
+#include "opencv_host/retouch/inpaint.h"
 #include "opencv_host/smooth/gaussian.h"
 
 namespace quorle::host {

@@ -4,7 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "host/colour_filters.h"
+#include "host/glow.h"
 #include "opencv_host/basic/morphology.h"
 #include "opencv_host/basic/resize.h"
 #include "opencv_host/core/bytes.h"

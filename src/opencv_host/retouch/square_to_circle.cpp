@@ -3,7 +3,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "host/reshape.h"
+#include "host/retouch.h"
 #include "opencv_host/basic/resize.h"
 #include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"

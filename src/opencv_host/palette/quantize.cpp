@@ -1,10 +1,11 @@
+#include "opencv_host/palette/quantize.h"
+
 #include <atomic>
 #include <cmath>
 #include <span>
 #include <vector>
 
-#include "host/colour_filters.h"
-#include "opencv_host/colour_filters/palette.h"
+#include "host/palette.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/noise.h"

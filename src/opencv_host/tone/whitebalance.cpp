@@ -1,6 +1,6 @@
 #include <opencv2/imgproc.hpp>
 
-#include "host/colour_filters.h"
+#include "host/tone.h"
 #include "opencv_host/basic/resize.h"
 #include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"

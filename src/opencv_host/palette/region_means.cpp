@@ -2,7 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "host/colour_filters.h"
+#include "host/palette.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"
