@@ -146,6 +146,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-Family displaced_family() { return {"displaced_scenes", entries}; }
+Family displaced_scenes_family() { return {"displaced_scenes", entries}; }
 
 }  // namespace quorle::scenes

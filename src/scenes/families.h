@@ -4,17 +4,17 @@
 
 namespace quorle::scenes {
 
-Family stencil_family();
-Family glass_family();
-Family displaced_family();
-Family styled_family();
-Family overlay_family();
-Family framed_family();
-Family warped_family();
-Family window_family();
-Family sketch_window_family();
-Family stamp_family();
-Family layered_family();
-Family photo_filter_family();
+Family stencil_scenes_family();
+Family glass_scenes_family();
+Family displaced_scenes_family();
+Family styled_scenes_family();
+Family overlay_scenes_family();
+Family framed_scenes_family();
+Family warped_scenes_family();
+Family window_scenes_family();
+Family sketch_window_scenes_family();
+Family stamp_scenes_family();
+Family layered_scenes_family();
+Family photo_filters_family();
 
 }  // namespace quorle::scenes

@@ -161,6 +161,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-Family framed_family() { return {"framed_scenes", entries}; }
+Family framed_scenes_family() { return {"framed_scenes", entries}; }
 
 }  // namespace quorle::scenes

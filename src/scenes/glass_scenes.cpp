@@ -117,6 +117,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-Family glass_family() { return {"glass_scenes", entries}; }
+Family glass_scenes_family() { return {"glass_scenes", entries}; }
 
 }  // namespace quorle::scenes

@@ -113,6 +113,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-Family layered_family() { return {"layered_scenes", entries}; }
+Family layered_scenes_family() { return {"layered_scenes", entries}; }
 
 }  // namespace quorle::scenes

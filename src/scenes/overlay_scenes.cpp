@@ -165,6 +165,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-Family overlay_family() { return {"overlay_scenes", entries}; }
+Family overlay_scenes_family() { return {"overlay_scenes", entries}; }
 
 }  // namespace quorle::scenes

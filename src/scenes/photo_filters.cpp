@@ -75,6 +75,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-Family photo_filter_family() { return {"photo_filters", entries}; }
+Family photo_filters_family() { return {"photo_filters", entries}; }
 
 }  // namespace quorle::scenes

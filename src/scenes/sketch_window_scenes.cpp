@@ -39,6 +39,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-Family sketch_window_family() { return {"sketch_window_scenes", entries}; }
+Family sketch_window_scenes_family() { return {"sketch_window_scenes", entries}; }
 
 }  // namespace quorle::scenes

@@ -154,6 +154,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-Family stamp_family() { return {"stamp_scenes", entries}; }
+Family stamp_scenes_family() { return {"stamp_scenes", entries}; }
 
 }  // namespace quorle::scenes

@@ -136,6 +136,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-Family stencil_family() { return {"stencil_scenes", entries}; }
+Family stencil_scenes_family() { return {"stencil_scenes", entries}; }
 
 }  // namespace quorle::scenes

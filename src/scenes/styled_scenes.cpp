@@ -127,6 +127,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-Family styled_family() { return {"styled_scenes", entries}; }
+Family styled_scenes_family() { return {"styled_scenes", entries}; }
 
 }  // namespace quorle::scenes

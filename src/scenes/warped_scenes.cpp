@@ -112,6 +112,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-Family warped_family() { return {"warped_scenes", entries}; }
+Family warped_scenes_family() { return {"warped_scenes", entries}; }
 
 }  // namespace quorle::scenes

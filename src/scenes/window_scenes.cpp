@@ -146,6 +146,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-Family window_family() { return {"window_scenes", entries}; }
+Family window_scenes_family() { return {"window_scenes", entries}; }
 
 }  // namespace quorle::scenes
