@@ -71,8 +71,7 @@ void add_border(Image picture) {
 }
 
 void add_spots(Image picture) {
-  const Image spots = host::load_image("res2");
-  host::resize(spots, spots, host::size_of(picture));
+  const Image spots = load_stretched("res2", host::size_of(picture));
   host::blend(spots, picture, picture, BlendMode::multiply);
 }
 

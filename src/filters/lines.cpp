@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "filters/families.h"
-#include "host/palette.h"
 #include "host/edges.h"
+#include "host/palette.h"
 #include "host/relief.h"
 #include "runtime/recipe.h"
 

@@ -4,9 +4,9 @@
 
 #include "filters/coarse_prints.h"
 #include "filters/families.h"
+#include "host/glow.h"
 #include "host/palette.h"
 #include "host/tone.h"
-#include "host/glow.h"
 #include "runtime/recipe.h"
 
 namespace quorle::filters {

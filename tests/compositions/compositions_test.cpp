@@ -15,8 +15,6 @@ cv::Mat flipped(const cv::Mat& picture, int code) {
   return result;
 }
 
-cv::Mat shrunk(const cv::Mat& picture, cv::Size size) { return host::resized(picture, size); }
-
 Parameters on_light_ground(Parameters parameters) {
   parameters.insert({{"r0", 200.0}, {"g0", 200.0}, {"b0", 200.0}});
   return parameters;
@@ -139,7 +137,7 @@ TEST(Frames, TheWindowMovesOverTheSpareWidthUnderTheFrame) {
   cv::Mat frame = flat(90, 90, {}, CV_8UC4);
   frame.row(0).setTo(cv::Scalar(1, 2, 3, 255));
   for (const auto& [offset, x] : {std::pair{-50.0, 0}, {0.0, 15}, {50.0, 30}}) {
-    cv::Mat expected = shrunk(source, {120, 90}).colRange(x, x + 90);
+    cv::Mat expected = host::resized(source, {120, 90}).colRange(x, x + 90);
     expected.row(0).setTo(cv::Scalar(1, 2, 3));
     EXPECT_TRUE(alike(render("frame", source, {{"offsetx", offset}}, {{"res1", frame}}), expected));
   }
@@ -160,7 +158,7 @@ TEST(Compose, TheTextureIsTiledAtItsOwnSizeAndFaded) {
 
 TEST(Tilings, CopiesStartWhereTheyShould) {
   const cv::Mat source = noise(200, 120);
-  const cv::Mat cell = shrunk(source, {50, 30});
+  const cv::Mat cell = host::resized(source, {50, 30});
   const cv::Mat tiles = cv::repeat(cell, 6, 6);
   const cv::Mat faded_grid = render("array", source, {{"size", 7.0}, {"fade", 0.0}});
   EXPECT_TRUE(alike(faded_grid, tiles(cv::Rect(25, 0, 200, 120))));
@@ -191,12 +189,12 @@ TEST(Recursions, TheInnermostCopyLiesWhereItShould) {
   const cv::Mat source = photo(1200, 800);
   const cv::Mat square = source.colRange(200, 1000);
   cv::Mat turned;
-  cv::rotate(shrunk(square, {566, 566}), turned, cv::ROTATE_90_CLOCKWISE);
+  cv::rotate(host::resized(square, {566, 566}), turned, cv::ROTATE_90_CLOCKWISE);
   EXPECT_TRUE(
       alike(render("recursion_square", source, {{"steps", 2.0}})({117, 117, 566, 566}), turned));
   EXPECT_TRUE(
       alike(render("persp1454", source, {{"steps", 3.0}, {"stretch", 2.0}})({350, 350, 100, 100}),
-            shrunk(square, {100, 100})));
+            host::resized(square, {100, 100})));
 }
 
 TEST(Mirror, KeepsTheChosenHalfAndIsExactOnOddSizes) {

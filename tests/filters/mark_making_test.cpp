@@ -6,11 +6,6 @@
 namespace quorle::testing {
 namespace {
 
-Parameters with(Parameters parameters, const Parameters& more) {
-  for (const auto& [name, value] : more) parameters.insert_or_assign(name, value);
-  return parameters;
-}
-
 Parameters triple(const std::string& index, double red, double green, double blue) {
   return {{"r" + index, red}, {"g" + index, green}, {"b" + index, blue}};
 }

@@ -5,11 +5,11 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "host/palette.h"
-#include "host/tone.h"
 #include "host/glow.h"
 #include "host/hand_drawing.h"
+#include "host/palette.h"
 #include "host/relief.h"
+#include "host/tone.h"
 #include "support/harness.h"
 
 namespace quorle::testing {

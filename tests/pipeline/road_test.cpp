@@ -9,11 +9,6 @@
 namespace quorle::testing {
 namespace {
 
-Parameters with(Parameters parameters, const Parameters& more) {
-  for (const auto& [name, value] : more) parameters[name] = value;
-  return parameters;
-}
-
 // Post-processing whose every step is off or neutral, but for `parameters`.
 Parameters neutral(const Parameters& parameters = {}) {
   return with({{"bilateral_intensity", 0.0},
@@ -33,8 +28,6 @@ cv::Mat level(int width, int height, double value) {
 }
 
 int level_at(const cv::Mat& picture, int x, int y) { return *picture.ptr(y, x); }
-
-cv::Mat scaled(const cv::Mat& picture, cv::Size size) { return host::resized(picture, size); }
 
 Assets tiles_of(const cv::Mat& picture, int side, double overlap) {
   Assets tiles;
@@ -70,7 +63,7 @@ TEST(Pipeline, TheWholeRoad) {
       render("quorle_post_proc", render("dcci", joined),
              {{"dcci_val", 1.0}, {"alpha_blend_val", 0.5}}, {{"userOrigPhotoSrc", original}});
   ASSERT_EQ(done.size(), cv::Size(420, 300));
-  EXPECT_LT(mean_difference(scaled(done, original.size()), (original / 2 + joined / 2)), 10);
+  EXPECT_LT(mean_difference(host::resized(done, original.size()), (original / 2 + joined / 2)), 10);
 
   const cv::Mat framed = render("quorle_frame", done);
   ASSERT_EQ(framed.size(), cv::Size(540, 420));

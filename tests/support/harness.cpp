@@ -27,6 +27,11 @@ cv::Mat applied(const cv::Mat& pixels,
   return pixels_of(image);
 }
 
+Parameters with(Parameters parameters, const Parameters& more) {
+  for (const auto& [name, value] : more) parameters.insert_or_assign(name, value);
+  return parameters;
+}
+
 cli::Job job_for(const std::string& effect, const cv::Mat& photo, const Parameters& parameters,
                  const Assets& assets) {
   cli::Job job{.effect = effect, .photos = {cli::in_memory(photo)}, .parameters = parameters};

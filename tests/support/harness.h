@@ -35,6 +35,9 @@ cv::Mat pixels_of(Image image);
 cv::Mat applied(const cv::Mat& pixels,
                 const std::function<void(Image source, Image destination)>& primitive);
 
+// `parameters`, with `more` added or put in their place.
+Parameters with(Parameters parameters, const Parameters& more);
+
 // A job as the command would make it: the entry's samples and stand-ins, except for what is given.
 cli::Job job_for(const std::string& effect, const cv::Mat& photo, const Parameters& parameters = {},
                  const Assets& assets = {});

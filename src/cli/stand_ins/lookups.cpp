@@ -4,6 +4,7 @@
 
 #include "cli/stand_ins/painters.h"
 #include "cli/stand_ins/shading.h"
+#include "opencv_host/core/luma.h"
 
 namespace quorle::cli {
 namespace {
@@ -23,10 +24,8 @@ cv::Mat hald(const Commission&) {
   });
 }
 
-float luma(cv::Vec3f colour) { return colour.dot(rgb(0.299F, 0.587F, 0.114F)); }
-
 cv::Vec3f saturated(cv::Vec3f colour, float factor) {
-  return mix(cv::Vec3f::all(luma(colour)), colour, factor);
+  return mix(cv::Vec3f::all(host::luma_of(colour)), colour, factor);
 }
 
 // Film's S-curve, by a strength of its own in each channel.
@@ -41,7 +40,7 @@ cv::Vec3f printed(cv::Vec3f colour, cv::Vec3f ink, cv::Vec3f paper) {
 }
 
 cv::Vec3f warm(cv::Vec3f colour) {
-  const float mid_tone = 4 * luma(colour) * (1 - luma(colour));
+  const float mid_tone = 4 * host::luma_of(colour) * (1 - host::luma_of(colour));
   colour = curved(colour, cv::Vec3f::all(0.35F)) + rgb(0.06F, 0.025F, -0.05F) * mid_tone;
   return printed(colour, rgb(0.05F, 0.02F, 0.03F), rgb(1, 0.98F, 0.91F));
 }
@@ -57,7 +56,7 @@ cv::Vec3f faded(cv::Vec3f colour) {
 }
 
 cv::Vec3f teal_and_orange(cv::Vec3f colour) {
-  const float light = luma(colour);
+  const float light = host::luma_of(colour);
   const float warmth = smooth_step(0.02F, 0.25F, colour[2] - colour[0] + 0.4F * (light - 0.7F));
   const cv::Vec3f tint = mix(rgb(-0.11F, 0.03F, 0.07F), rgb(0.04F, 0.02F, -0.05F), warmth);
   return curved(saturated(colour, 0.85F), cv::Vec3f::all(0.45F)) +

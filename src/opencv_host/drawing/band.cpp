@@ -4,6 +4,8 @@
 
 #include <opencv2/core/hal/intrin.hpp>
 
+#include "opencv_host/core/luma.h"
+
 namespace quorle::host {
 namespace {
 
@@ -15,8 +17,9 @@ Lanes all(float value) { return cv::v_setall_f32(value); }
 Lanes lanes_of(cv::Vec3f colour, float alpha) { return {colour[0], colour[1], colour[2], alpha}; }
 Lanes held(Lanes value, Lanes low, Lanes high) { return cv::v_min(cv::v_max(value, low), high); }
 
+// A mix of samples stays within their range, so it needs no saturating.
 template <typename Sample>
-QUORLE_INLINE Sample to_sample(float level) {
+QUORLE_INLINE Sample rounded_sample(float level) {
   if constexpr (std::is_same_v<Sample, float>) return level;
   return static_cast<Sample>(static_cast<int>(level + 0.5F));
 }
@@ -28,15 +31,16 @@ QUORLE_INLINE void lay(cv::Vec<Sample, Channels>& pixel, Lanes paint, float alph
   cv::v_store(colour, paint);
   float kept = 1 - alpha;
   if constexpr (Channels == 1) {
-    const float luma = 0.114F * colour[0] + 0.587F * colour[1] + 0.299F * colour[2];
-    pixel[0] = to_sample<Sample>(pixel[0] * kept + luma);
+    const float luma = luma_of(cv::Vec3f(colour));
+    pixel[0] = rounded_sample<Sample>(pixel[0] * kept + luma);
   } else if constexpr (Channels == 3) {
-    for (int c = 0; c < 3; ++c) pixel[c] = to_sample<Sample>(pixel[c] * kept + colour[c]);
+    for (int c = 0; c < 3; ++c) pixel[c] = rounded_sample<Sample>(pixel[c] * kept + colour[c]);
   } else {
     kept *= std::clamp<float>(pixel[3], 0, 255) / 255;
     const float total = alpha + kept;
-    for (int c = 0; c < 3; ++c) pixel[c] = to_sample<Sample>((pixel[c] * kept + colour[c]) / total);
-    pixel[3] = to_sample<Sample>(255 * total);
+    for (int c = 0; c < 3; ++c)
+      pixel[c] = rounded_sample<Sample>((pixel[c] * kept + colour[c]) / total);
+    pixel[3] = rounded_sample<Sample>(255 * total);
   }
 }
 

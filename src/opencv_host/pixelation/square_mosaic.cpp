@@ -1,7 +1,6 @@
-#include "host/pixelation.h"
-
 #include <cmath>
 
+#include "host/pixelation.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"

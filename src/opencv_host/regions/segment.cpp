@@ -1,7 +1,7 @@
 #include "host/flat_colour.h"
 #include "opencv_host/analysis/graph_segmentation.h"
-#include "opencv_host/palette/quantize.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/palette/quantize.h"
 #include "opencv_host/regions/patches.h"
 #include "opencv_host/regions/pigments.h"
 #include "opencv_host/regions/study.h"

@@ -7,6 +7,7 @@
 #include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/smooth/convolve.h"
 #include "opencv_host/smooth/gaussian.h"
 
 namespace quorle::host {
@@ -45,11 +46,6 @@ cv::Mat1f ranks_of(const cv::Mat1f& order) {
     }
   });
   return ranks;
-}
-
-int mirrored(int index, int length) {
-  const int within = index % (2 * length);
-  return within < length ? within : 2 * length - 1 - within;
 }
 
 // The share of the ground that ink covers at each grey level: an S-curve from 0.97 to 0.

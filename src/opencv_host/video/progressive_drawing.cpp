@@ -1,12 +1,13 @@
 // The first call finishes the outlines and the shading, and gives every pixel three countdowns: to
 // its outline, its shading and its colour. Each call then counts down and shows what is due.
+#include "host/progressive_drawing.h"
+
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
 
-#include "host/progressive_drawing.h"
 #include "opencv_host/basic/resize.h"
 #include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"
