@@ -7,12 +7,6 @@
 namespace quorle::filters {
 namespace {
 
-Image blurred_copy(Image image, double size) {
-  const Image copy = host::clone_image(image);
-  host::blur(copy, copy, size);
-  return copy;
-}
-
 void tilt_shift() {
   filter_photo([](Image photo, Image result) {
     const Size size = host::size_of(photo);

@@ -66,8 +66,7 @@ void frames() {
     const auto [result, photo] = load_asset(photo_asset);
     const Stage stage(0.40);
     const Image frame = load_stretched(overlay_asset, host::size_of(photo));
-    const Image shaded = host::clone_image(frame);
-    host::blur(shaded, shaded, number("intensity") * host::get_w(photo) / 1920);
+    const Image shaded = blurred_copy(frame, number("intensity") * host::get_w(photo) / 1920);
     colour_layer(shaded, colour(0), BlendMode::multiply);
     host::blend_mask(result, shaded, frame, result);
     save_asset(photo, result);

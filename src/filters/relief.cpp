@@ -58,8 +58,7 @@ void displacement() {
   filter_photo([](Image photo, Image result) {
     const Image map = load_asset("res1").copy;
     host::resize(map, map, host::size_of(photo));
-    const Image softened = host::clone_image(map);
-    host::blur(softened, softened, number("blur_smooth") + 1);
+    const Image softened = blurred_copy(map, number("blur_smooth") + 1);
     displace(photo, softened, result);
     host::del_image(softened);
     if (!flag("compose_with_map")) return;

@@ -37,6 +37,12 @@ Image scaled_copy(Image image, double factor) {
   return copy;
 }
 
+Image blurred_copy(Image image, double size) {
+  const Image copy = host::clone_image(image);
+  host::blur(copy, copy, size);
+  return copy;
+}
+
 void desaturate(Image image) {
   host::convert_rgb_to_bw(image, image);
   host::convert_bw_to_rgb(image, image);

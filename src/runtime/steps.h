@@ -22,6 +22,9 @@ Image fit_texture(Image texture, Size size, host::Repeat repeat = host::Repeat::
 // A new image: `image` scaled by `factor`.
 Image scaled_copy(Image image, double factor);
 
+// A new image: `image` under a Gaussian of sigma `size`.
+Image blurred_copy(Image image, double size);
+
 // Turns the image grey, in three equal channels.
 void desaturate(Image image);
 

@@ -62,8 +62,7 @@ void strike(Image photo, double blur_size) {
   const ImageScope temporaries;
   host::emboss(photo, photo, number("intensity"));
   const Image embossed = host::clone_image(photo);
-  const Image rounded = host::clone_image(photo);
-  host::blur(rounded, rounded, blur_size);
+  const Image rounded = blurred_copy(photo, blur_size);
   difference_from_relief(rounded, 1, photo);
   host::blend(photo, photo, photo, BlendMode::screen);
   host::blend(photo, embossed, photo, BlendMode::lighten);

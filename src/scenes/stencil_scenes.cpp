@@ -15,8 +15,7 @@ void spray_stencil(const Scene& scene, Image photo, double smoothing_share = 0.4
   scene.stage.next(0.10);
   if (const double mist = number("blur_smooth"); mist != 0) {
     const ImageScope temporaries;
-    const Image blurred = host::clone_image(photo);
-    host::blur(blurred, blurred, mist);
+    const Image blurred = blurred_copy(photo, mist);
     host::blend(photo, blurred, photo, BlendMode::multiply);
   }
   scene.stage.next(0.10);

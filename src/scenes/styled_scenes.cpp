@@ -13,8 +13,7 @@ namespace {
 void glowing_edges(Image canvas) {
   const ImageScope temporaries;
   host::gradient_norm(canvas, canvas, 3, 1);
-  const Image glow = host::clone_image(canvas);
-  host::blur(glow, glow, 7);
+  const Image glow = blurred_copy(canvas, 7);
   host::blend(glow, canvas, canvas, BlendMode::screen);
   host::blend(glow, canvas, canvas, BlendMode::screen);
   host::convert_bw_to_rgb(canvas, canvas);

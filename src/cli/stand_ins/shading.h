@@ -5,10 +5,14 @@
 
 #include <opencv2/core.hpp>
 
+#include "opencv_host/core/mixing.h"
 #include "opencv_host/core/noise.h"
 #include "opencv_host/core/parallel.h"
 
 namespace quorle::cli {
+
+using host::mix;
+using host::smooth_step;
 
 // A colour as OpenCV keeps it, from channels in their usual order.
 inline cv::Vec3f rgb(float red, float green, float blue) { return {blue, green, red}; }
@@ -27,17 +31,6 @@ cv::Mat shaded(cv::Size size, const Shade& shade) {
     strip.convertTo(picture.rowRange(rows), CV_8U);
   });
   return picture;
-}
-
-// From 0 at `from` to 1 at `to`, easing in and out. `from` may be the larger.
-inline float smooth_step(float from, float to, float value) {
-  const float t = std::clamp((value - from) / (to - from), 0.0F, 1.0F);
-  return t * t * (3 - 2 * t);
-}
-
-template <typename Level>
-Level mix(const Level& a, const Level& b, float weight) {
-  return a + (b - a) * weight;
 }
 
 // Cloudy noise from 0 to 1 around 0.5: features of `scale` pixels, and finer, fainter ones.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "opencv_host/core/bytes.h"
+#include "opencv_host/core/mixing.h"
 #include "opencv_host/core/noise.h"
 
 namespace quorle::host {
@@ -27,14 +28,12 @@ struct Paint {
   float cover;  // from 0 to 1
 };
 
-float ramp(float value, float width) { return std::clamp(value / width, 0.0F, 1.0F); }
-
 // A comma of thick paint from a round brush.
 Paint dab(Place p) {
   const float bent = p.across - 0.3F * (p.along * p.along - 0.4F) * (p.variant % 2 == 0 ? 1 : -1);
   const float half_width = 0.74F - 0.16F * p.along + 0.07F * p.noise(4, 3, 0);
   const float radius = std::hypot(p.along / (0.9F + 0.07F * p.noise(0, 9, 1)), bent / half_width);
-  return {7 * p.noise(2, 8, 2) - 9 * bent * radius, ramp(1 - radius, 0.1F)};
+  return {7 * p.noise(2, 8, 2) - 9 * bent * radius, ramp(0, 0.1F, 1 - radius)};
 }
 
 // A flat hog brush: furrows, a loaded start, and bristles that run dry one by one.
@@ -45,8 +44,8 @@ Paint bristle(Place p) {
   const float end = 0.74F + 0.26F * p.noise(0, 13, 2) - 0.3F * p.across * p.across;
   const float half_width = 0.8F - 0.06F * p.along + 0.06F * p.noise(7, 2, 3);
   return {17 * p.noise(1.5F, 9, 4) + 9 * p.noise(3, 22, 5) - 9 * p.across,
-          ramp(p.along - start, 0.04F) * ramp(end - p.along, 0.16F) *
-              ramp(half_width - std::abs(p.across), 0.08F)};
+          ramp(0, 0.04F, p.along - start) * ramp(0, 0.16F, end - p.along) *
+              ramp(0, 0.08F, half_width - std::abs(p.across))};
 }
 
 // A slab from a palette knife, with a ridge where the blade pushed the paint aside.
@@ -55,9 +54,9 @@ Paint knife(Place p) {
   const float bottom = 0.78F - 0.14F * p.along + 0.08F * p.noise(6, 0, 0) - p.across;
   const float start = p.along + 0.8F - 0.18F * p.across;
   const float end = 0.78F + 0.1F * p.across + 0.1F * p.noise(0, 7, 1) - p.along;
-  const float ridge = 20 * (1 - ramp(top, 0.3F)) - 18 * (1 - ramp(bottom, 0.25F));
+  const float ridge = 20 * (1 - ramp(0, 0.3F, top)) - 18 * (1 - ramp(0, 0.25F, bottom));
   return {ridge + 7 * p.noise(1.5F, 9, 2) - 5 * p.along,
-          ramp(std::min({top, bottom, 2 * start, 2 * end}), 0.05F)};
+          ramp(0, 0.05F, std::min({top, bottom, 2 * start, 2 * end}))};
 }
 
 // A pastel stick, which leaves the paper's hollows bare.
@@ -65,7 +64,7 @@ Paint chalk(Place p) {
   const float pressure = (1 - std::pow(std::abs(p.along), 4.0F)) * (1 - p.across * p.across);
   const float tooth = p.noise(22, 7, 0);
   return {16 * p.noise(18, 6, 1) + 6 * p.noise(2, 6, 2),
-          ramp(pressure * (1 + 0.7F * tooth) - 0.3F, 0.35F)};
+          ramp(0, 0.35F, pressure * (1 + 0.7F * tooth) - 0.3F)};
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ void lay_tiles(const Call& call, const Study& study, TileImages images, const Co
     const cv::Point2f centre = study.to_photo(at.centre);
     const cv::Size2f size = at.size * study.pixels(swell);
     const float angle = at.angle + manner.turn;
-    const cv::Vec3f tint = mixed(cv::Vec3f::all(128), vivid(colour, 1.15F), manner.strength);
+    const cv::Vec3f tint = mix(cv::Vec3f::all(128), vivid(colour, 1.15F), manner.strength);
     marks.stamp(bed, {centre, size * (1.0F * bed_side / tile_side), angle}, grout, Tint::flat);
     marks.stamp(stone, {centre, size, angle},
                 {lifted(tint, 22) * (1.1F + 0.09F * chance_at(at.centre, 1))}, Tint::shaded);

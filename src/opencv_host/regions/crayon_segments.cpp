@@ -108,7 +108,7 @@ void txt_draw(Image source, Image destination, const Tracing& tracing) {
   traced.draw_rings(canvas, [&](const Ring& ring, Marks& marks) {
     const RegionMeans& segment = traced.means_of(ring);
     const cv::Vec3f crayon = vivid(segment.colour, 1.35F);
-    fill_ring(marks, ring.path, mixed(crayon, paper, 0.2F + 0.45F * luma_of(crayon) / 255));
+    fill_ring(marks, ring.path, mix(crayon, paper, 0.2F + 0.45F * luma_of(crayon) / 255));
     hatch(marks, ring.path,
           {hatching_angle(segment), study.pixels(2.8), study.pixels(2.8), {crayon, 0.95F}});
     hatch(marks, ring.path,

@@ -100,7 +100,7 @@ void shapeism_bg(Image source, Image destination, const std::array<Image, 5>& sp
   const Study study(call.read(source), 0.5F);
   call.check_same_size(study.photo, call.read(destination));
   const float noise = amount_of(call, "noise", strewing.noise);
-  const float mix = amount_of(call, "mix", strewing.mix);
+  const float photo_share = amount_of(call, "mix", strewing.mix);
   std::vector<Sprite> shapes;
   for (const Image sprite :
        std::span(sprites).first(cvCeil(call.clamped("sprites", strewing.sprites, 1, 5))))
@@ -131,7 +131,7 @@ void shapeism_bg(Image source, Image destination, const std::array<Image, 5>& sp
     // The small ones go first, to lie under the large.
     const auto& [shape, placement] = packed[packed.size() - 1 - index];
     const cv::Vec3f colour =
-        mixed(shapes[shape].mean_colour(), colour_under(patches, placement), mix);
+        mix(shapes[shape].mean_colour(), colour_under(patches, placement), photo_share);
     marks.stamp(shapes[shape], on_photo(study, placement), {colour}, Tint::shaded);
   });
 }

@@ -7,21 +7,18 @@
 
 #include "opencv_host/analysis/thumbnail.h"
 #include "opencv_host/core/bytes.h"
+#include "opencv_host/core/mixing.h"
 
 namespace quorle::host {
 
-QUORLE_INLINE cv::Vec3f mixed(const cv::Vec3f& a, const cv::Vec3f& b, float weight) {
-  return a + (b - a) * weight;
-}
-
 // The mean of a region is duller than the eye remembers it; a `gain` above 1 makes up for that.
 QUORLE_INLINE cv::Vec3f vivid(const cv::Vec3f& colour, float gain) {
-  return mixed(cv::Vec3f::all(luma_of(colour)), colour, gain);
+  return mix(cv::Vec3f::all(luma_of(colour)), colour, gain);
 }
 
 // Black raised to the level `floor`, and the tones above it in proportion.
 QUORLE_INLINE cv::Vec3f lifted(const cv::Vec3f& colour, float floor) {
-  return mixed(colour, cv::Vec3f::all(255), floor / 255);
+  return mix(colour, cv::Vec3f::all(255), floor / 255);
 }
 
 // Dimmed until no channel passes 255. Clipping one alone would turn bright skin green.
@@ -31,11 +28,6 @@ QUORLE_INLINE cv::Vec3f unclipped(const cv::Vec3f& colour) {
 
 QUORLE_INLINE cv::Vec3b bytes_of(const cv::Vec3f& colour) {
   return {to_byte(colour[0]), to_byte(colour[1]), to_byte(colour[2])};
-}
-
-// From 0 at `from` to 1 at `to`.
-QUORLE_INLINE float ramp(float from, float to, float value) {
-  return std::min(std::max((value - from) / (to - from), 0.0F), 1.0F);
 }
 
 }  // namespace quorle::host

@@ -93,7 +93,7 @@ void cutpoly(Image source, Image destination, const Tracing& tracing, const Pape
         lifted(vivid(piece.colour, 1.25F), 22) * (1.02F + 0.04F * chance_at(piece.centre, 1));
     // The cut edge catches the light.
     const cv::Point2f lit = cv::Point2f(-0.5F, -0.7F) * study.grain;
-    marks.polygon(moved(ring.path, centre, growth, lit), {mixed(paper, colour_of(backing), 0.45F)});
+    marks.polygon(moved(ring.path, centre, growth, lit), {mix(paper, colour_of(backing), 0.45F)});
     marks.polygon(moved(ring.path, centre, growth, {}), {paper});
   });
   call.write(destination, canvas);

@@ -69,7 +69,7 @@ QUORLE_VECTORISED void wrap_row(const cv::Mat& looped, cv::Mat& picture, int y, 
         mean_over_arc<Form>(looped, radius * static_cast<float>(looped.cols) - 0.5F,
                             std::atan2(down, across) * rows_per_radian,
                             rows_per_radian / std::max(radius * disc_radius, 1 / full_turn));
-    Form::store(row, x, coverage < 1 ? Form::mix(Form::load(row, x), pixel, coverage) : pixel);
+    Form::store(row, x, coverage < 1 ? mix(Form::load(row, x), pixel, coverage) : pixel);
   }
 }
 

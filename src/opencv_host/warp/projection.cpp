@@ -102,7 +102,7 @@ QUORLE_VECTORISED void draw_columns(const cv::Mat& source, cv::Mat& canvas, int 
     const Taps down((cv::Point2d(m(0, 1), m(1, 1)) - at * m(2, 1)) * per_w);
     Lanes pixel = average<Form>(source, at - cv::Point2d(0.5, 0.5), across, down);
     if (x < covered.start || x >= covered.end) {
-      pixel = Form::mix(Form::load(row, x), pixel, outline.coverage(x, y));
+      pixel = mix(Form::load(row, x), pixel, outline.coverage(x, y));
     }
     Form::store(row, x, pixel);
   }

@@ -8,6 +8,7 @@
 #include <opencv2/core.hpp>
 
 #include "opencv_host/core/bytes.h"
+#include "opencv_host/core/mixing.h"
 
 namespace quorle::host {
 
@@ -56,8 +57,6 @@ struct PixelForm {
     const Lanes lower = mix(load(lower_row, left), load(lower_row, right), across);
     return mix(upper, lower, y - static_cast<float>(top));
   }
-
-  QUORLE_INLINE static Lanes mix(Lanes a, Lanes b, float weight) { return a + (b - a) * weight; }
 };
 
 // Calls `body(form)` with the PixelForm of a matrix type.
