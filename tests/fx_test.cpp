@@ -57,12 +57,14 @@ TEST_P(EveryEntry, RunsOnItsSamples) {
 INSTANTIATE_TEST_SUITE_P(Table, EveryEntry, ::testing::ValuesIn(fx().callable()),
                          [](const auto& test) { return std::string(test.param->name); });
 
-TEST(Table, NamesAreUnique) {
+TEST(Table, HoldsEveryEntryOnce) {
   std::set<std::string_view> names;
   for (const Family& family : fx().families) {
     for (const Entry& entry : family.entries)
       EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
   }
+  EXPECT_EQ(names.size(), 238);
+  EXPECT_EQ(fx().callable().size(), 235);
 }
 
 }  // namespace
