@@ -14,12 +14,13 @@ void identity() {
 }
 
 // A new effect's work goes here.
-void _fun(Image /*source*/, Image /*result*/) {}
+void _fun(Image /*source*/, Image /*result*/, const std::optional<std::string>& /*params*/) {}
 
 void example() {
   filter_photo(Plan::single_stage, [](Image photo, Image result) {
     host::fill(result, black);
-    whole_or_tiled(_fun, photo, result);
+    const auto params = has("params") ? std::optional(text("params")) : std::nullopt;
+    whole_or_tiled([&](Image source, Image tile) { _fun(source, tile, params); }, photo, result);
   });
 }
 
