@@ -76,9 +76,10 @@ Kernel kernel_for(const CurveSmoothing& settings) {
 enum class Course { along_edges, across_edges };
 
 // The speed falls with the tensor's trace t as (1 + t)^-power.
-std::vector<Texel> texels_of(const cv::Mat3b& colour, const OrientationField& field, Course course,
+cv::Mat texels_of(const cv::Mat3b& colour, const OrientationField& field, Course course,
                              double step, double power) {
-  std::vector<Texel> texels(colour.total());
+  // A matrix, since a vector this large would be cleared and paged in by a single core.
+  cv::Mat texels(colour.size(), CV_8UC(sizeof(Texel)));
   for_each_row(colour.rows, [&](int y) {
     for (int x = 0; x < colour.cols; ++x) {
       const auto [tangent, coherence, slope] = field.at(x, y);
@@ -87,7 +88,7 @@ std::vector<Texel> texels_of(const cv::Mat3b& colour, const OrientationField& fi
           (course == Course::along_edges ? tangent : cv::Point2f(-tangent.y, tangent.x)) *
           (static_cast<float>(step) * one_pixel * speed);
       const cv::Vec3b pixel = colour(y, x);
-      texels[static_cast<std::size_t>(y) * colour.cols + x] =
+      texels.ptr<Texel>(y)[x] =
           Texel{pixel[0]} | Texel{pixel[1]} << 8 | Texel{pixel[2]} << 16 |
           Texel{static_cast<std::uint16_t>(stride.x)} << 32 |
           Texel{static_cast<std::uint16_t>(stride.y)} << 48;
@@ -136,14 +137,15 @@ QUORLE_VECTORISED void walk(const Texel* texels, cv::Size size, const Kernel& ke
   }
 }
 
-cv::Mat convolved(const std::vector<Texel>& texels, cv::Size size, const Kernel& kernel) {
+cv::Mat convolved(const cv::Mat& texels, const Kernel& kernel) {
+  const cv::Size size = texels.size();
   cv::Mat3b result(size);
   for_each_strip(size.height, [&](cv::Range rows) {
     // Down a column of batches, whose curves cross the same cached pixels.
     for (int left = 0; left < size.width; left += batch) {
       for (int y = rows.start; y < rows.end; ++y) {
         Sums sums{};
-        for (const int way : {1, -1}) walk(texels.data(), size, kernel, {left, y}, way, sums);
+        for (const int way : {1, -1}) walk(texels.ptr<Texel>(), size, kernel, {left, y}, way, sums);
         for (int i = 0; i < std::min(batch, size.width - left); ++i) {
           result(y, left + i) = cv::Vec3f(sums[0][i], sums[1][i], sums[2][i]);
         }
@@ -177,7 +179,7 @@ void cimg_blur_anisotropic(Image source, Image destination, const CurveSmoothing
   const OrientationField field(colour, settings.alpha, settings.sigma);
   const Kernel kernel = kernel_for(settings);
   const auto smooth = [&](Course course, double power) {
-    colour = convolved(texels_of(colour, field, course, kernel.step, power), colour.size(), kernel);
+    colour = convolved(texels_of(colour, field, course, kernel.step, power), kernel);
   };
   const double power = settings.sharpness / 2;
   smooth(Course::along_edges, power);

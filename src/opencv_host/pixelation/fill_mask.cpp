@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -75,12 +74,12 @@ cv::Mat1f spread_into_gaps(cv::Mat1i& labels) {
   cv::distanceTransform(labels == 0, distances, nearest, cv::DIST_L2, cv::DIST_MASK_5,
                         cv::DIST_LABEL_PIXEL);
   // `nearest` numbers the cells' pixels from 1, in reading order.
-  std::vector<int> label_of{0};
-  label_of.reserve(labels.total() + 1);
-  std::copy_if(labels[0], labels[0] + labels.total(), std::back_inserter(label_of),
+  cv::Mat1i label_of(1, static_cast<int>(labels.total()) + 1);
+  label_of(0) = 0;
+  std::copy_if(labels[0], labels[0] + labels.total(), label_of[0] + 1,
                [](int label) { return label != 0; });
   for_each_row(labels.rows, [&](int y) {
-    for (int x = 0; x < labels.cols; ++x) labels(y, x) = label_of[nearest(y, x)];
+    for (int x = 0; x < labels.cols; ++x) labels(y, x) = label_of[0][nearest(y, x)];
   });
   return distances;
 }
