@@ -1,5 +1,6 @@
 #include "fx.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -10,6 +11,17 @@
 #include "scenes/families.h"
 
 namespace quorle {
+namespace {
+
+// A reason may quote what the application supplied, line breaks and all.
+Error failure_of(std::string_view effect, std::string_view reason) {
+  std::string line = concat(effect, ": ", reason);
+  std::ranges::replace_if(
+      line, [](unsigned char letter) { return letter < ' '; }, ' ');
+  return Error(line);
+}
+
+}  // namespace
 
 const EffectTable& fx() {
   // clang-format off
@@ -72,16 +84,16 @@ const EffectTable& fx() {
 
 Names run(std::string_view effect, Parameters parameters) {
   const Entry* entry = fx().find(effect);
-  if (entry == nullptr) throw Error(concat(effect, ": there is no such effect"));
-  if (!entry->callable()) throw Error(concat(effect, ": only other effects can call this entry"));
+  if (entry == nullptr) throw failure_of(effect, "there is no such effect");
+  if (!entry->callable()) throw failure_of(effect, "only other effects can call this entry");
   try {
     Run current(std::move(parameters));
     entry->effect();
     return std::move(current.asked);
   } catch (const std::bad_alloc&) {
-    throw Error(concat(effect, ": out of memory"));
+    throw failure_of(effect, "out of memory");
   } catch (const std::exception& failure) {
-    throw Error(concat(effect, ": ", failure.what()));
+    throw failure_of(effect, failure.what());
   }
 }
 

@@ -76,6 +76,9 @@ TEST(Runs, AFailureNamesTheEffectAndLeavesTheNextRunClean) {
   over_budget.pixel_budget = 1000;
   EXPECT_TRUE(fails_naming("wash: cancelled", [&] { stored_by(cancelled); }));
   EXPECT_TRUE(fails_naming("160 x 120 is over the pixel budget", [&] { stored_by(over_budget); }));
+  EXPECT_TRUE(fails_naming("\"two lines\"", [&] {
+    render("blur", picture, {{"blur_intensity", "two\nlines"}});
+  }));
   EXPECT_TRUE(fails_naming("nothing: there is no such effect", [] { run("nothing", {}); }));
   EXPECT_TRUE(alike(render("wash", picture), before));
 }

@@ -27,7 +27,9 @@ struct Lattices {
 
   // The sample that lies (dx, dy) enlarged pixels from the source's pixel x; both even or both odd.
   QUORLE_INLINE float at(int x, int dx, int dy) const {
-    return ((dx & 1) == 0 ? own : centres)[(dy >> 1) * stride + x + (dx >> 1)];
+    const float* lattice = (dx & 1) == 0 ? own : centres;
+    const std::ptrdiff_t offset = (dy >> 1) * stride + x + (dx >> 1);
+    return lattice[offset];
   }
 };
 

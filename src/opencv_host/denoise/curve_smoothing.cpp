@@ -77,7 +77,7 @@ enum class Course { along_edges, across_edges };
 
 // The speed falls with the tensor's trace t as (1 + t)^-power.
 cv::Mat texels_of(const cv::Mat3b& colour, const OrientationField& field, Course course,
-                             double step, double power) {
+                  double step, double power) {
   // A matrix, since a vector this large would be cleared and paged in by a single core.
   cv::Mat texels(colour.size(), CV_8UC(sizeof(Texel)));
   for_each_row(colour.rows, [&](int y) {
@@ -88,10 +88,9 @@ cv::Mat texels_of(const cv::Mat3b& colour, const OrientationField& field, Course
           (course == Course::along_edges ? tangent : cv::Point2f(-tangent.y, tangent.x)) *
           (static_cast<float>(step) * one_pixel * speed);
       const cv::Vec3b pixel = colour(y, x);
-      texels.ptr<Texel>(y)[x] =
-          Texel{pixel[0]} | Texel{pixel[1]} << 8 | Texel{pixel[2]} << 16 |
-          Texel{static_cast<std::uint16_t>(stride.x)} << 32 |
-          Texel{static_cast<std::uint16_t>(stride.y)} << 48;
+      texels.ptr<Texel>(y)[x] = Texel{pixel[0]} | Texel{pixel[1]} << 8 | Texel{pixel[2]} << 16 |
+                                Texel{static_cast<std::uint16_t>(stride.x)} << 32 |
+                                Texel{static_cast<std::uint16_t>(stride.y)} << 48;
     }
   });
   return texels;
