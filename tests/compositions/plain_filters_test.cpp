@@ -63,7 +63,7 @@ TEST(PixelateTexture, FillsEachRepeatedCellWithItsMean) {
   const auto poured = [&](double close_gaps) {
     return render(
         "pixelate_texture", given,
-        {{"blend_bg", 0.0}, {"inpaint_mask", close_gaps}, {"b0", 1.0}, {"g0", 2.0}, {"r0", 3.0}},
+        {{"blend_bg", 0.0}, {"zoom", 1.0}, {"dilate", 0.0}, {"inpaint_mask", close_gaps}, {"b0", 1.0}, {"g0", 2.0}, {"r0", 3.0}},
         {{"bgm", pattern}});
   };
   cv::Mat open = flat(35, 20, {1, 2, 3});
