@@ -61,10 +61,15 @@ TEST(PixelateTexture, FillsEachRepeatedCellWithItsMean) {
   pattern(cv::Rect(1, 1, 8, 8)) = 255;
   const cv::Mat given = noise(35, 20);
   const auto poured = [&](double close_gaps) {
-    return render(
-        "pixelate_texture", given,
-        {{"blend_bg", 0.0}, {"zoom", 1.0}, {"dilate", 0.0}, {"inpaint_mask", close_gaps}, {"b0", 1.0}, {"g0", 2.0}, {"r0", 3.0}},
-        {{"bgm", pattern}});
+    return render("pixelate_texture", given,
+                  {{"blend_bg", 0.0},
+                   {"zoom", 1.0},
+                   {"dilate", 0.0},
+                   {"inpaint_mask", close_gaps},
+                   {"b0", 1.0},
+                   {"g0", 2.0},
+                   {"r0", 3.0}},
+                  {{"bgm", pattern}});
   };
   cv::Mat open = flat(35, 20, {1, 2, 3});
   cv::Mat closed = open.clone();
