@@ -41,6 +41,12 @@ cv::Mat washed(const cv::Mat& colour, const Sigmas& sigmas) {
 }
 
 cv::Mat3f lab_of(const cv::Mat& colour) {
+  // OpenCV builds its tables at the first conversion, without a lock: let one thread do that.
+  [[maybe_unused]] static const bool tables_built = [] {
+    cv::Mat3f pixel(1, 1, cv::Vec3f());
+    cv::cvtColor(pixel, pixel, cv::COLOR_BGR2Lab);
+    return true;
+  }();
   cv::Mat3f lab;
   colour.convertTo(lab, CV_32F, 1.0 / 255);
   cv::cvtColor(lab, lab, cv::COLOR_BGR2Lab);
