@@ -21,7 +21,7 @@ cv::Mat oil_stroke(const Commission& commission) {
 cv::Mat oil_gloss(const Commission& commission) {
   const cv::Mat4b stroke = oil_stroke(commission);
   return shaded(stroke.size(), [&](float x, float y) {
-    const cv::Vec4b paint = stroke(cvRound(y), cvRound(x));
+    const cv::Vec4b& paint = stroke(cvRound(y), cvRound(x));
     return cv::Vec4f(255, 255, 255, paint[3] * smooth_step(137, 152, paint[0]));
   });
 }

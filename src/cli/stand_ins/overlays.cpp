@@ -47,7 +47,7 @@ cv::Mat sparkle(const Commission& commission) {
                                    {34, 0.7F, rgb(255, 160, 215)},
                                    {50, 0.2F, rgb(255, 240, 200)},
                                    {26, 0.45F, rgb(200, 175, 255)}}};
-  const Kind kind = kinds[static_cast<unsigned char>(commission.asset.back()) % kinds.size()];
+  const Kind& kind = kinds[static_cast<unsigned char>(commission.asset.back()) % kinds.size()];
   const int side = 2 * static_cast<int>(kind.radius) + 1;
   return shaded({side, side}, [&](float column, float row) {
     const float x = column / kind.radius - 1;

@@ -87,7 +87,7 @@ cv::Mat texels_of(const cv::Mat3b& colour, const OrientationField& field, Course
       const cv::Point stride =
           (course == Course::along_edges ? tangent : cv::Point2f(-tangent.y, tangent.x)) *
           (static_cast<float>(step) * one_pixel * speed);
-      const cv::Vec3b pixel = colour(y, x);
+      const cv::Vec3b& pixel = colour(y, x);
       texels.ptr<Texel>(y)[x] = Texel{pixel[0]} | Texel{pixel[1]} << 8 | Texel{pixel[2]} << 16 |
                                 Texel{static_cast<std::uint16_t>(stride.x)} << 32 |
                                 Texel{static_cast<std::uint16_t>(stride.y)} << 48;
@@ -169,20 +169,20 @@ CurveSmoothing checked(const Call& call, const CurveSmoothing& given) {
 
 }  // namespace
 
-void cimg_blur_anisotropic(Image source, Image destination, const CurveSmoothing& given) {
+void cimg_blur_anisotropic(Image source, Image destination, const CurveSmoothing& settings) {
   const Call call("cimg_blur_anisotropic");
   const cv::Mat pixels = call.read(source);
-  const CurveSmoothing settings = checked(call, given);
-  if (settings.amplitude == 0) return call.write(destination, pixels);
+  const CurveSmoothing held = checked(call, settings);
+  if (held.amplitude == 0) return call.write(destination, pixels);
   cv::Mat colour = as_colour(pixels);
-  const OrientationField field(colour, settings.alpha, settings.sigma);
-  const Kernel kernel = kernel_for(settings);
+  const OrientationField field(colour, held.alpha, held.sigma);
+  const Kernel kernel = kernel_for(held);
   const auto smooth = [&](Course course, double power) {
     colour = convolved(texels_of(colour, field, course, kernel.step, power), kernel);
   };
-  const double power = settings.sharpness / 2;
+  const double power = held.sharpness / 2;
   smooth(Course::along_edges, power);
-  if (settings.anisotropy < 1) smooth(Course::across_edges, power / (1 - settings.anisotropy));
+  if (held.anisotropy < 1) smooth(Course::across_edges, power / (1 - held.anisotropy));
   call.write(destination, in_form_of(with_channels(colour, pixels.channels()), pixels));
 }
 
