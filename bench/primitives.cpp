@@ -36,10 +36,7 @@ class Registrar {
       const host::Call store("benchmark");
       const Operands operands{store.add(host::with_depth(picture, depth)), store.add(~picture),
                               store.add(picture)};
-      return [session, call, operands] {
-        call(operands);
-        return 1;
-      };
+      return timed([session, call, operands] { call(operands); });
     });
   }
 

@@ -24,10 +24,8 @@ double shortest_time(const Work& work) {
   for (int tries = 0; tries < fewest_tries || (tries < most_tries && spent < patience_seconds);
        ++tries) {
     const auto start = Clock::now();
-    const int pictures = std::max(work(), 1);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    shortest = std::min(shortest, seconds / pictures);
-    spent += seconds;
+    shortest = std::min(shortest, work());
+    spent += std::chrono::duration<double>(Clock::now() - start).count();
   }
   return shortest;
 }
@@ -89,11 +87,16 @@ void add(const std::string& name, const std::string& yardstick,
   benchmark::RegisterBenchmark(name.c_str(), measure)->UseManualTime()->Iterations(1);
 }
 
-void add_yardstick(const std::string& name, const std::function<void()>& work) {
-  yardsticks[name] = [work] {
-    work();
-    return 1;
+Work timed(const std::function<void()>& call) {
+  return [call] {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
+}
+
+void add_yardstick(const std::string& name, const std::function<void()>& work) {
+  yardsticks[name] = timed(work);
 }
 
 void run_and_report() {

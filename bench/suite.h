@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <opencv2/core/mat.hpp>
 
@@ -11,8 +12,11 @@ namespace quorle::bench {
 // The name of the usual yardstick: cv::GaussianBlur of the picture at sigma 3.
 inline const std::string unit = "Y";
 
-// The work to time. It gives how many pictures it made, and its time is divided by that.
-using Work = std::function<int()>;
+// One try of the work to time. It gives the seconds that one picture took.
+using Work = std::function<double()>;
+
+// Times `call` as one picture.
+Work timed(const std::function<void()>& call);
 
 // Adds a benchmark whose time is told as a multiple of the one named `yardstick`. `prepare` is not
 // timed, and is called only if the benchmark runs.
@@ -24,9 +28,10 @@ void add(const std::string& name, const std::string& yardstick,
 void add_yardstick(const std::string& name, const std::function<void()>& work);
 
 void add_primitives(const cv::Mat& picture);
-void add_entries(const cv::Mat& picture);
-// Each entry on a larger picture, against itself in `add_entries`.
-void add_growth(const cv::Mat& larger_picture);
+// Each entry styles `frames` as one video, and a figure is what a frame after the first costs.
+void add_entries(const std::vector<cv::Mat>& frames);
+// Each entry on larger frames, against itself in `add_entries`.
+void add_growth(const std::vector<cv::Mat>& larger_frames);
 
 void run_and_report();
 
