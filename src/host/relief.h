@@ -27,8 +27,10 @@ struct Lighting {
 // Blinn-Phong lighting of the surface, in the source's colours and in 8 bits.
 void light_relief(Image source, Image destination, const Lighting& lighting);
 
-// Lightens the slopes that face the top left and darkens those that face away; level ground keeps
-// its colour. An `amount` of 1 is a gentle relief, 10 a deep one. Writes 8 bits.
+// Lightens the slopes that face the top left and darkens those that face away, on bevels a few
+// pixels wide. The deeper the relief, the more the picture's own light and shade give way to one
+// middle tone, as on pressed metal; the colours stay. An `amount` of 1 is a gentle relief, 10 a
+// deep one. Writes 8 bits.
 void emboss(Image source, Image destination, double amount);
 
 // Writes dark level lines of the source's grey on white, as one float channel from 0 to 255.

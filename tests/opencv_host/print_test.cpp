@@ -123,7 +123,24 @@ TEST(Relief, SlopesThatFaceTheLightAreBrighter) {
     const cv::Mat3b lit = applied(plateau(), light);
     EXPECT_GT(lit(60, 40)[0], lit(60, 79)[0] + 30);
   }
-  EXPECT_TRUE(alike(applied(flat(9, 9, {10, 90, 200}), emboss), flat(9, 9, {10, 90, 200})));
+}
+
+TEST(Relief, EmbossBevelsTheEdgesAndKeepsTheColours) {
+  const auto embossed = [](const cv::Mat& picture, double amount) {
+    return applied(picture, [=](Image in, Image out) { host::emboss(in, out, amount); });
+  };
+  // A bevel that a viewer reads as a lit slope, not a sharpened line a pixel wide.
+  const cv::Mat3b deep = embossed(plateau(), 7);
+  EXPECT_GT(deep(60, 42)[0], deep(60, 60)[0] + 15);
+  EXPECT_LT(deep(60, 77)[0] + 15, deep(60, 60)[0]);
+  // Level ground stays level and keeps its hue; only a deep relief moves it towards a middle tone.
+  const cv::Mat dark = flat(9, 9, {10, 30, 60});
+  EXPECT_TRUE(alike(embossed(dark, 1), dark, {5}));
+  const cv::Mat3b level = embossed(dark, 10);
+  EXPECT_TRUE(alike(level, flat(9, 9, level(4, 4))));
+  EXPECT_NEAR(level(4, 4)[1] - level(4, 4)[0], 20, 1);
+  EXPECT_NEAR(level(4, 4)[2] - level(4, 4)[1], 30, 1);
+  EXPECT_GT(level(4, 4)[0], 40);
 }
 
 TEST(Relief, DisplacementMovesEveryChannelByTheMap) {

@@ -100,6 +100,28 @@ QUORLE_VECTORISED void shade_phong(Phong light, int y, RowOfLight& row) {
   }
 }
 
+struct Embossing {
+  float depth;       // levels of light per level of slope
+  float flattening;  // the share of the photo's own shading that gives way to the relief
+};
+
+// The surface takes one middle tone, more of it the deeper the relief, and each slope is lit from
+// the top left. Moving all channels alike keeps the colours.
+QUORLE_VECTORISED void shade_embossed(Embossing embossing, const float* grey, RowOfLight& row) {
+  // The relief levels off towards this many levels, so that a deep one keeps some colour.
+  constexpr float limit = 160;
+  constexpr float middle = 128;
+  const int width = static_cast<int>(row.white.size());
+  const float* across = row.across.data();
+  const float* down = row.down.data();
+  float* __restrict white = row.white.data();
+  for (int x = 0; x < width; ++x) {
+    const float slope = embossing.depth * (across[x] + down[x]);
+    const float relief = slope * limit / (limit + std::abs(slope));
+    white[x] = embossing.flattening * (middle - grey[x]) + relief;
+  }
+}
+
 }  // namespace
 
 void light_relief(Image source, Image destination, const Lighting& lighting) {
@@ -134,18 +156,27 @@ void light_relief(Image source, Image destination, const Lighting& lighting) {
 void emboss(Image source, Image destination, double amount) {
   const Call call("emboss");
   const cv::Mat photo = as_bytes(call.read(source));
+  const double strength = call.clamped("the amount", amount, 0, 1000);
+  if (strength == 0) return call.write(destination, photo);
   const double detail = std::max(1.0, longer_side(photo) / reference_length);
-  const auto depth = static_cast<float>(1.2 * detail * call.clamped("the amount", amount, 0, 1000));
-  if (depth == 0) return call.write(destination, photo);
-  // The relief levels off towards this many levels, so that a deep one keeps some colour.
-  constexpr float limit = 220;
-  call.write(destination, lit(photo, 0.6 * detail, [&](int, RowOfLight& row) {
-               std::ranges::fill(row.gain, 1.0F);
-               for (std::size_t x = 0; x < row.white.size(); ++x) {
-                 const float relief = depth * (row.across[x] + row.down[x]);
-                 row.white[x] = relief * limit / (limit + std::abs(relief));
-               }
-             }));
+  const cv::Mat1f grey = as_floats(as_grey(photo));
+  const Embossing embossing{
+      .depth = static_cast<float>(3 * detail * strength),
+      .flattening = static_cast<float>(0.6 * strength * strength / (strength * strength + 9))};
+  // The bevels are a few pixels wide, so that a slope reads as a lit surface and not as a
+  // sharpened edge.
+  const cv::Mat1f heights = gaussian(grey, 1.2 * detail);
+  cv::Mat result(photo.size(), photo.type());
+  for_each_strip(photo.rows, [&](cv::Range rows) {
+    RowOfLight row(photo.cols);
+    std::ranges::fill(row.gain, 1.0F);
+    for (int y = rows.start; y < rows.end; ++y) {
+      row.find(heights, y);
+      shade_embossed(embossing, grey[y], row);
+      apply_light(photo, y, row, result.ptr(y));
+    }
+  });
+  call.write(destination, result);
 }
 
 }  // namespace quorle::host
