@@ -148,7 +148,8 @@ void light_relief(Image source, Image destination, const Lighting& lighting) {
       .diffuse = 0.9F * exposure,
       .shadow_depth = darkness,
       .highlight = 100 * setting("the specular lightness", lighting.specular_lightness, 0, 10),
-      .shininess = 1 + 14 / (0.04F + spread)};
+      // At a size of 1 the sheen spreads over every slope that faces the lamp, as on frosted glass.
+      .shininess = 1 + 14 * std::max(0.0F, 1 - 0.8F * spread) / (0.04F + spread)};
   call.write(destination,
              lit(photo, sigma, [&](int y, RowOfLight& row) { shade_phong(light, y, row); }));
 }
