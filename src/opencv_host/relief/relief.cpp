@@ -50,8 +50,7 @@ QUORLE_VECTORISED void apply_light(const cv::Mat& photo, int y, const RowOfLight
 
 // The photo under the light that `shade(y, row)` works out from each row's slopes.
 template <typename Shade>
-cv::Mat lit(const cv::Mat& photo, double sigma, const Shade& shade) {
-  const cv::Mat1f heights = gaussian(as_floats(as_grey(photo)), sigma);
+cv::Mat lit(const cv::Mat& photo, const cv::Mat1f& heights, const Shade& shade) {
   cv::Mat result(photo.size(), photo.type());
   for_each_strip(photo.rows, [&](cv::Range rows) {
     RowOfLight row(photo.cols);
@@ -102,7 +101,7 @@ QUORLE_VECTORISED void shade_phong(Phong light, int y, RowOfLight& row) {
 
 struct Embossing {
   float depth;       // levels of light per level of slope
-  float flattening;  // the share of the photo's own shading that gives way to the relief
+  float flattening;  // the share of the photo's own light and shade that gives way to the relief
 };
 
 // The surface takes one middle tone, more of it the deeper the relief, and each slope is lit from
@@ -114,8 +113,10 @@ QUORLE_VECTORISED void shade_embossed(Embossing embossing, const float* grey, Ro
   const int width = static_cast<int>(row.white.size());
   const float* across = row.across.data();
   const float* down = row.down.data();
+  float* __restrict gain = row.gain.data();
   float* __restrict white = row.white.data();
   for (int x = 0; x < width; ++x) {
+    gain[x] = 1;
     const float slope = embossing.depth * (across[x] + down[x]);
     const float relief = slope * limit / (limit + std::abs(slope));
     white[x] = embossing.flattening * (middle - grey[x]) + relief;
@@ -150,8 +151,9 @@ void light_relief(Image source, Image destination, const Lighting& lighting) {
       .highlight = 100 * setting("the specular lightness", lighting.specular_lightness, 0, 10),
       // At a size of 1 the sheen spreads over every slope that faces the lamp, as on frosted glass.
       .shininess = 1 + 14 * std::max(0.0F, 1 - 0.8F * spread) / (0.04F + spread)};
+  const cv::Mat1f heights = gaussian(as_floats(as_grey(photo)), sigma);
   call.write(destination,
-             lit(photo, sigma, [&](int y, RowOfLight& row) { shade_phong(light, y, row); }));
+             lit(photo, heights, [&](int y, RowOfLight& row) { shade_phong(light, y, row); }));
 }
 
 void emboss(Image source, Image destination, double amount) {
@@ -163,21 +165,14 @@ void emboss(Image source, Image destination, double amount) {
   const cv::Mat1f grey = as_floats(as_grey(photo));
   const Embossing embossing{
       .depth = static_cast<float>(3 * detail * strength),
+      // Barely any at 1, half at 7, and never so much that the photo's tones are lost.
       .flattening = static_cast<float>(0.6 * strength * strength / (strength * strength + 9))};
   // The bevels are a few pixels wide, so that a slope reads as a lit surface and not as a
   // sharpened edge.
   const cv::Mat1f heights = gaussian(grey, 1.2 * detail);
-  cv::Mat result(photo.size(), photo.type());
-  for_each_strip(photo.rows, [&](cv::Range rows) {
-    RowOfLight row(photo.cols);
-    std::ranges::fill(row.gain, 1.0F);
-    for (int y = rows.start; y < rows.end; ++y) {
-      row.find(heights, y);
-      shade_embossed(embossing, grey[y], row);
-      apply_light(photo, y, row, result.ptr(y));
-    }
-  });
-  call.write(destination, result);
+  call.write(destination, lit(photo, heights, [&](int y, RowOfLight& row) {
+               shade_embossed(embossing, grey[y], row);
+             }));
 }
 
 }  // namespace quorle::host
