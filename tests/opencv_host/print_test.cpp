@@ -1,6 +1,7 @@
 // The primitives that print, light and recolour a picture.
 #include "host/print.h"
 
+#include <cmath>
 #include <set>
 
 #include <opencv2/imgproc.hpp>
@@ -141,6 +142,34 @@ TEST(Relief, EmbossBevelsTheEdgesAndKeepsTheColours) {
   EXPECT_NEAR(level(4, 4)[1] - level(4, 4)[0], 20, 1);
   EXPECT_NEAR(level(4, 4)[2] - level(4, 4)[1], 30, 1);
   EXPECT_GT(level(4, 4)[0], 40);
+}
+
+TEST(Relief, ABroadLightSpreadsItsSheenOverTheSlopes) {
+  cv::Mat dome(121, 121, CV_8UC3);
+  for (int y = 0; y < dome.rows; ++y) {
+    for (int x = 0; x < dome.cols; ++x) {
+      const double distance = std::hypot(x - 60, y - 60) / 60;
+      dome.at<cv::Vec3b>(y, x) = cv::Vec3b::all(
+          cv::saturate_cast<uchar>(100 + 150 * std::sqrt(std::max(0.0, 1 - distance * distance))));
+    }
+  }
+  const auto sheen = [&](double size) {
+    const auto lamp = [](double lightness, double spread) {
+      return [=](Image in, Image out) {
+        host::light_relief(in, out, {0.5, lightness, spread, 0, 0, 0.5, 0.5, 2});
+      };
+    };
+    cv::Mat highlight;
+    cv::absdiff(applied(dome, lamp(1, size)), applied(dome, lamp(0, size)), highlight);
+    // How bright the sheen is on the dome's flanks, far from its top.
+    cv::Mat flanks(dome.size(), CV_8U, cv::Scalar(0));
+    cv::circle(flanks, {60, 60}, 55, 255, cv::FILLED);
+    cv::circle(flanks, {60, 60}, 30, 0, cv::FILLED);
+    return cv::mean(highlight, flanks)[0];
+  };
+  // At a size of 1 the sheen reaches far down the flanks, as on frosted glass.
+  EXPECT_GT(sheen(1), 40);
+  EXPECT_GT(sheen(1), 2.5 * sheen(0.2));
 }
 
 TEST(Relief, DisplacementMovesEveryChannelByTheMap) {
