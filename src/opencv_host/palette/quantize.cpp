@@ -172,71 +172,84 @@ float squared_distance(cv::Vec3f a, cv::Vec3f b) {
 }
 
 // k-means++ seeding (Arthur and Vassilvitskii 2007), its chances drawn from a generator with a
-// constant seed, so that a photo always gets the same palette.
-Palette seeded_centres(const std::vector<Sample>& samples, const std::vector<float>& weights,
-                       std::size_t colours) {
-  Palette centres{samples[hash_position(0, 0, 7) % samples.size()].lab};
+// constant seed, so that a photo always gets the same palette. Gives the chosen samples' indices.
+std::vector<std::size_t> seeds_of(const std::vector<Sample>& samples,
+                                  const std::vector<float>& weights, std::size_t colours) {
+  std::vector<std::size_t> seeds{hash_position(0, 0, 7) % samples.size()};
   std::vector<float> nearest(samples.size());
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    nearest[i] = weights[i] * squared_distance(samples[i].lab, centres[0]);
-  while (centres.size() < colours) {
+  const auto bring_nearer = [&](std::size_t seed, bool first) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const float distance = weights[i] * squared_distance(samples[i].lab, samples[seed].lab);
+      nearest[i] = first ? distance : std::min(nearest[i], distance);
+    }
+  };
+  bring_nearer(seeds[0], true);
+  while (seeds.size() < colours) {
     double total = 0;
     for (const float distance : nearest) total += distance;
-    if (total <= 0) break;  // every sample already sits on a centre
-    double target = total * unit_noise(static_cast<int>(centres.size()), 0, 7);
+    if (total <= 0) break;  // every sample already sits on a seed
+    double target = total * unit_noise(static_cast<int>(seeds.size()), 0, 7);
     std::size_t chosen = 0;
     while (chosen + 1 < samples.size() && (target -= nearest[chosen]) >= 0) ++chosen;
     while (nearest[chosen] <= 0) --chosen;  // a rounding error landed on a taken sample
-    centres.push_back(samples[chosen].lab);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-      nearest[i] =
-          std::min(nearest[i], weights[i] * squared_distance(samples[i].lab, centres.back()));
+    seeds.push_back(chosen);
+    bring_nearer(chosen, false);
   }
-  return centres;
+  return seeds;
 }
+
+// The entries, as centres in Lab that pixels are matched to and as the colours they are painted in.
+struct Choice {
+  Palette centres;
+  Palette colours;
+};
 
 // Weighted Lloyd rounds in Lab. Each entry's colour is the plain mean of its members in the
 // photo's own colours, so that a patch of one colour keeps it exactly.
-Palette lab_palette(const cv::Mat3b& photo, int colours, Palette& centres) {
+Choice lab_palette(const cv::Mat3b& photo, int colours) {
   constexpr int rounds = 8;
   const std::vector<Sample> samples = lab_samples(photo);
   std::vector<float> weights;
   for (const Sample& sample : samples) weights.push_back(weight_of(sample.lab));
-  centres = seeded_centres(samples, weights, static_cast<std::size_t>(colours));
-
+  Choice choice;
+  for (const std::size_t seed : seeds_of(samples, weights, static_cast<std::size_t>(colours))) {
+    choice.centres.push_back(samples[seed].lab);
+    choice.colours.push_back(samples[seed].colour);
+  }
+  const std::size_t count = choice.centres.size();
   std::vector<int> entries(samples.size(), -1);
-  Palette palette(centres.size());
   for (int round = 0; round < rounds; ++round) {
     bool moved = false;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-      const int entry = nearest_entry(centres, samples[i].lab, lab_scale);
+      const int entry = nearest_entry(choice.centres, samples[i].lab, lab_scale);
       moved = moved || entry != entries[i];
       entries[i] = entry;
     }
-    std::vector<cv::Vec3d> lab_sums(centres.size()), colour_sums(centres.size());
-    std::vector<double> totals(centres.size()), counts(centres.size());
+    if (!moved) break;
+    std::vector<cv::Vec3d> lab_sums(count), colour_sums(count);
+    std::vector<double> totals(count), members(count);
     for (std::size_t i = 0; i < samples.size(); ++i) {
       const auto entry = static_cast<std::size_t>(entries[i]);
       lab_sums[entry] += cv::Vec3d(samples[i].lab) * weights[i];
       totals[entry] += weights[i];
       colour_sums[entry] += cv::Vec3d(samples[i].colour);
-      ++counts[entry];
+      ++members[entry];
     }
-    for (std::size_t entry = 0; entry < centres.size(); ++entry) {
-      if (counts[entry] == 0) continue;
-      centres[entry] = lab_sums[entry] / totals[entry];
-      palette[entry] = colour_sums[entry] / counts[entry];
+    // An entry that lost all its members keeps its place and colour.
+    for (std::size_t entry = 0; entry < count; ++entry) {
+      if (members[entry] == 0) continue;
+      choice.centres[entry] = lab_sums[entry] / totals[entry];
+      choice.colours[entry] = colour_sums[entry] / members[entry];
     }
-    if (!moved) break;
   }
-  return palette;
+  return choice;
 }
 
 // A photo visits few of the cells of a 64 x 64 x 64 colour cube, so each is searched for when it is
 // first met. Threads that meet one together find the same answer.
-cv::Mat in_palette(const cv::Mat3b& photo, const Palette& palette, const Palette& centres) {
+cv::Mat in_palette(const cv::Mat3b& photo, const Choice& choice) {
   std::vector<cv::Vec3b> colours;
-  for (const cv::Vec3f& colour : palette) colours.emplace_back(cv::Vec3b(colour));
+  for (const cv::Vec3f& colour : choice.colours) colours.emplace_back(cv::Vec3b(colour));
   std::vector<std::atomic<std::uint16_t>> known(64 * 64 * 64);  // the entry plus 1, or 0
   cv::Mat3b result(photo.size());
   for_each_row(photo.rows, [&](int y) {
@@ -248,7 +261,7 @@ cv::Mat in_palette(const cv::Mat3b& photo, const Palette& palette, const Palette
           return static_cast<std::uint8_t>((pixel[channel] & ~3) | 2);
         };
         const cv::Vec3b centre(centre_of(0), centre_of(1), centre_of(2));
-        entry = nearest_entry(centres, lab_space()(centre), lab_scale);
+        entry = nearest_entry(choice.centres, lab_space()(centre), lab_scale);
         cell.store(static_cast<std::uint16_t>(entry + 1), std::memory_order_relaxed);
       }
       return colours[entry];
@@ -275,9 +288,7 @@ void quantize(Image source, Image destination, double colours) {
   if (wanted > most_colours) return call.write(destination, original);
 
   const cv::Mat3b photo = as_colour(original);
-  Palette centres;
-  const Palette palette = lab_palette(photo, wanted, centres);
-  const cv::Mat result = in_palette(photo, palette, centres);
+  const cv::Mat result = in_palette(photo, lab_palette(photo, wanted));
   call.write(destination,
              original.channels() == 1 ? as_grey(result) : with_alpha_of(result, original));
 }
