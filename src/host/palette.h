@@ -17,8 +17,10 @@ void index_colors(Image source, Image destination, Image palette);
 // "DeepGreen", in any case. Writes 8-bit colour and keeps the alpha.
 void colorMap(Image source, Image destination, std::string_view name);
 
-// Writes the source in at most `colours` colours, 1 to 256, chosen by k-means on a subsample; above
-// 1024 it is kept as it is. 8 bits; the channels are kept.
+// Writes the source in at most `colours` colours, 1 to 256, chosen by k-means on a subsample in a
+// perceptual colour space (L*a*b*, lightness counting less than hue), with vivid samples weighing
+// more so that a small saturated detail keeps its hue; each pixel takes the perceptually nearest.
+// Above 1024 the source is kept as it is. 8 bits; the channels are kept.
 void quantize(Image source, Image destination, double colours);
 
 // Writes each connected region of one level of `labels` in the source's mean colour over it, in

@@ -6,7 +6,8 @@
 namespace quorle::host {
 
 // Writes near-square tiles, `tiles` of them (1 to 100) along the longer side. Each is the ramp of
-// colour that fits its pixels best, steepened so that the tiles stand apart like facets.
+// colour that fits its pixels best, steepened and given at least a clear fall of light along its
+// direction (on flat ground, towards the bottom right), so that the tiles stand apart like facets.
 void direction_difference(Image source, Image destination, double tiles);
 
 enum class BevelLight { top_to_bottom = 0, left_to_right = 1 };

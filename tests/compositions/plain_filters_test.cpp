@@ -34,6 +34,13 @@ TEST(GradientTiles, SteepensARampWithinEachTile) {
       render("gradient_tiles", host::as_colour(ramp), {{"size", 96.0}, {"blur_intensity", 0.0}}));
   for (int x = 1; x < ramp.cols; ++x) EXPECT_EQ(tiles(10, x) < tiles(10, x - 1), x % 20 == 0) << x;
   EXPECT_NEAR(cv::mean(tiles)[0], cv::mean(ramp)[0], 0.5);
+  EXPECT_NEAR(tiles(1, 41), tiles(18, 41), 2) << "a ramp of its own gets no lean";
+
+  // Flat ground still shows each tile's fall of light, from its top left to its bottom right.
+  const cv::Mat1b flat_tiles =
+      host::as_grey(render("gradient_tiles", flat(100, 20, cv::Scalar::all(128)),
+                           {{"size", 96.0}, {"blur_intensity", 0.0}}));
+  for (int x = 1; x < 100; x += 20) EXPECT_GT(flat_tiles(1, x) - flat_tiles(18, x + 17), 30) << x;
 }
 
 TEST(Pixelate, BlocksTakeTheirMeansAndPatchesLoseTheirInnerLines) {

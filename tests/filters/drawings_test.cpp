@@ -74,6 +74,22 @@ TEST(Sketch, ShadesOnceForEveryLevelThatThePhotoDoesNotExceed) {
   }
 }
 
+// With the sample values and the drawn paper, the shading closes up as the photo darkens.
+TEST(Sketch, ItsSamplesShadeDarkAreasDark) {
+  cv::Mat bands(60, 180, CV_8UC3);
+  for (int band = 0; band < 3; ++band)
+    bands.colRange(band * 60, band * 60 + 60)
+        .setTo(cv::Scalar::all(std::array{40, 128, 230}[band]));
+  const cv::Mat drawn = render("sketch", bands);
+  const auto tone = [&](int band) {
+    return cv::mean(drawn(cv::Rect(band * 60 + 10, 10, 40, 40)))[0];
+  };
+  EXPECT_LT(tone(0), 120);
+  EXPECT_LT(tone(0) + 20, tone(1));
+  EXPECT_LT(tone(1) + 50, tone(2));
+  EXPECT_GT(tone(2), 210);
+}
+
 TEST(Vhs, ThrowsEachChannelFurtherWholeAndTiled) {
   const cv::Mat picture = noise(120, 90);
   for (const double grid : {1, 2}) {

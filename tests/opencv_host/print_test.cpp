@@ -209,6 +209,26 @@ TEST(ColourFilters, QuantizeUsesItsColoursWell) {
                     plateau()));
 }
 
+// Pale skin beside a wall of greys, both shaded from dark to light, with a small green eye: in a
+// few colours the skin must stay warm and the eye green.
+TEST(ColourFilters, QuantizeKeepsSkinWarmAndSmallVividDetails) {
+  cv::Mat3b picture(160, 240);
+  for (int y = 0; y < picture.rows; ++y) {
+    const double shade = 0.55 + 0.45 * y / picture.rows;
+    picture.row(y).colRange(0, 120).setTo(cv::Vec3b(cv::Vec3d(200, 200, 196) * shade));
+    picture.row(y).colRange(120, 240).setTo(cv::Vec3b(cv::Vec3d(170, 190, 235) * shade));
+  }
+  cv::circle(picture, {180, 80}, 5, cv::Scalar(70, 150, 60), cv::FILLED);
+  const cv::Mat3b poster =
+      applied(picture, [](Image in, Image out) { host::quantize(in, out, 8); });
+  for (int y = 4; y < picture.rows; y += 13) {
+    const cv::Vec3b skin = poster(y, 150);
+    EXPECT_GT(skin[2] - skin[0], 30) << "skin at row " << y;
+  }
+  const cv::Vec3b eye = poster(80, 180);
+  EXPECT_GT(eye[1] - eye[2], 40);
+}
+
 TEST(ColourFilters, EachConnectedRegionTakesItsOwnMean) {
   const Workbench bench;
   const auto row = [](std::initializer_list<uchar> levels) {

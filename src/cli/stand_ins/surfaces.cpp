@@ -41,23 +41,29 @@ cv::Mat grey_canvas(const Commission&) {
   return shaded(texture_size, [](float x, float y) { return 92 + 64 * weave(x, y); });
 }
 
-// Light, slanting pencil hatching on white, which joins up when it is repeated.
+// Slanting pencil hatching on off-white paper, which joins up when it is repeated. The strokes are
+// faint, as the paper shows bare in a drawing's highlights, but they cover much of it: each pass of
+// shading darkens them again through its tone curve, so that they close up where the photo is dark.
 cv::Mat pencil_strokes(const Commission&) {
   const auto side = static_cast<float>(texture_size.width);
-  const auto hatching = [](float x, float y) {
+  const auto graphite_at = [](float x, float y) {
     const float across = x + y;
     const float along = x - y;
-    const float strokes = 0.8F * host::smooth_noise(across / 1.4F, along / 28, 11) +
-                          0.2F * host::smooth_noise(across / 4, along / 70, 12);
-    return strokes + 0.3F * (host::smooth_noise(x / 1.3F, y / 1.3F, 13) - 0.5F);
+    // Thin strokes about twenty pixels long, of every pressure from none to firm: the faint ones
+    // close up only after many passes, so the share of closed strokes follows the tone.
+    const float strokes = host::smooth_noise(across / 1.0F, along / 14, 11);
+    const float pressure = host::smooth_noise(across / 9, along / 60, 12);
+    const float stroke = smooth_step(0.2F, 0.95F, strokes) * (0.7F + 0.3F * pressure);
+    const float tooth = host::smooth_noise(x / 1.3F, y / 1.3F, 13) - 0.5F;
+    return stroke + 0.1F * tooth;
   };
   return shaded(texture_size, [&](float x, float y) {
     // Towards the far edges it fades into what lies before the near ones.
     const auto along_row = [&](float row) {
-      return mix(hatching(x, row), hatching(x - side, row), smooth_step(side - 16, side, x));
+      return mix(graphite_at(x, row), graphite_at(x - side, row), smooth_step(side - 16, side, x));
     };
     const float graphite = mix(along_row(y), along_row(y - side), smooth_step(side - 16, side, y));
-    return 255 - 30 * smooth_step(0.3F, 1.05F, graphite);
+    return 248 - 42 * graphite;
   });
 }
 

@@ -1,15 +1,24 @@
+#include <cmath>
+
 #include "host/pixelation.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/core/luma.h"
 #include "opencv_host/core/parallel.h"
 #include "opencv_host/pixelation/tile_grid.h"
 
 namespace quorle::host {
 namespace {
 
-constexpr float steepening = 1.35F;
-// Levels from corner to corner that every tile gets, so that tiles show on flat ground too.
-constexpr float sheen = 14;
+// Every tile's ramp is stretched to at least `least_ramp` levels across the tile, and steeper tiles
+// grow by `steepening` on top of that, up to `most_ramp`: so the ramps read as facets even where
+// the blurred photo barely changes, and an edge stays the steepest tile around it.
+constexpr float least_ramp = 44;
+constexpr float steepening = 1.2F;
+constexpr float most_ramp = 150;
+// Below this steepness a tile's own direction is mostly noise; it leans towards light from the top
+// left instead, the same on every flat tile, like a bevel.
+constexpr float steady_ramp = 8;
 
 // Colour as a linear function of the position, which runs from -1/2 to 1/2 over a tile.
 struct Ramp {
@@ -40,12 +49,28 @@ Ramp fitted_ramp(const cv::Mat3b& tile) {
   return {sums.mean * share, sums.across * (12 * share), sums.down * (12 * share)};
 }
 
+// The tile's own ramp keeps its colours, steepened, and a grey ramp along the direction in which it
+// grows lighter brings it to the length that makes it stand out. Stretching each channel instead
+// would blow a faint change of hue up into a coloured cast.
+Ramp faceted(const Ramp& ramp) {
+  const cv::Vec2f lighter(luma_of(ramp.across), luma_of(ramp.down));
+  const float length = std::hypot(lighter[0], lighter[1]);
+  const float wanted = std::min(least_ramp + steepening * length, most_ramp);
+  const float own = std::min(length / steady_ramp, 1.0F);
+  // Flat tiles grow darker towards the bottom right, split evenly between the two directions.
+  const cv::Vec2f lean = cv::Vec2f::all(-1 / std::sqrt(2.0F));
+  const cv::Vec2f direction = length > 0 ? own * lighter / length + (1 - own) * lean : lean;
+  const cv::Vec2f grey = direction * std::max(wanted - steepening * length, 0.0F);
+  return {ramp.mean, ramp.across * steepening + cv::Vec3f::all(grey[0]),
+          ramp.down * steepening + cv::Vec3f::all(grey[1])};
+}
+
 void shade(cv::Mat3b tile, const Ramp& ramp) {
-  const cv::Vec3f across = ramp.across * steepening - cv::Vec3f::all(sheen / 2);
-  const cv::Vec3f down = ramp.down * steepening - cv::Vec3f::all(sheen / 2);
+  const Ramp facet = faceted(ramp);
   for (int y = 0; y < tile.rows; ++y) {
-    const cv::Vec3f middle = ramp.mean + down * position_of(y, tile.rows);
-    for (int x = 0; x < tile.cols; ++x) tile(y, x) = middle + across * position_of(x, tile.cols);
+    const cv::Vec3f middle = facet.mean + facet.down * position_of(y, tile.rows);
+    for (int x = 0; x < tile.cols; ++x)
+      tile(y, x) = middle + facet.across * position_of(x, tile.cols);
   }
 }
 

@@ -30,6 +30,19 @@ void reflection(const Artboard& art) {
   art.mask().fill(grown(puddle, -12), jet, {.softness = 8});
 }
 
+// A ball lit from the upper left, in greys: the Overlays that lay the photo on it darken the photo
+// towards the shadowed rim and keep it bright on the lit side, which makes it round.
+Paint lit_ball() {
+  return Paint([](Spot spot) {
+    const double u = 2.0 * spot.across - 1;
+    const double v = 2.0 * spot.down - 1;
+    const double depth = std::sqrt(std::max(0.0, 1 - u * u - v * v));
+    const cv::Vec3d towards_light = cv::normalize(cv::Vec3d(-0.45, -0.55, 0.7));
+    const double lit = std::max(0.0, cv::Vec3d(u, v, depth).dot(towards_light));
+    return cv::Vec3f::all(static_cast<float>(40 + 200 * lit));
+  });
+}
+
 // There is no mask: the photo is overlaid, so it vanishes where the template is black.
 void ballon(const Artboard& art) {
   art.ground(jet);
@@ -37,7 +50,7 @@ void ballon(const Artboard& art) {
   for (Point& point : balloon) point.x += (point.x - 960) * (1040 - point.y) / 4200;
   art.line(Outline{{960, 1800}, {940, 1870}, {965, 1930}}, 6, snow);
   art.fill(Outline{{960, 1710}, {1010, 1810}, {910, 1810}}, 0xc0c0c0);
-  art.fill(balloon, glow(0xe0e0e0, 0x888888));
+  art.fill(balloon, lit_ball());
   art.line(arc({960, 1030}, 570, 0.56, 0.66), 60, snow, {.opacity = 0.9, .softness = 16});
 }
 

@@ -1,4 +1,7 @@
 // A newspaper, a drawing pad, a road sign, film, a jigsaw and dice.
+#include <cmath>
+#include <vector>
+
 #include "cli/stand_ins/scenes/sets.h"
 #include "scenes/quads.h"
 
@@ -69,10 +72,51 @@ void puzzle_build_2(const Artboard& art) {
   }
 }
 
-void die(const Artboard& art, Rect face) {
+// Where the pips of one to six lie on a face, from 0 to 1 across and down.
+std::vector<Point> pips_of(int number) {
+  const Point middle{0.5, 0.5};
+  const std::vector<Point> corners{{0.25, 0.25}, {0.75, 0.75}, {0.75, 0.25}, {0.25, 0.75}};
+  switch (number) {
+    case 1: return {middle};
+    case 2: return {corners[0], corners[1]};
+    case 3: return {corners[0], middle, corners[1]};
+    case 4: return corners;
+    case 5: return {corners[0], corners[1], corners[2], corners[3], middle};
+    default: {
+      std::vector<Point> six = corners;
+      six.insert(six.end(), {{0.25, 0.5}, {0.75, 0.5}});
+      return six;
+    }
+  }
+}
+
+// A face of a die, seen at a slant: a quad with rounded corners and its pips.
+void die_face(const Artboard& art, const Quad& face, const Paint& paint, int pips) {
+  const Outline body = rounded(box(face), 0.09 * std::hypot(face.top_right.x - face.top_left.x,
+                                                            face.top_right.y - face.top_left.y));
+  art.fill(body, paint);
+  art.close(body);
+  for (const Point pip : pips_of(pips))
+    art.fill(mapped(disc(pip, 0.085), unit_square, face), 0x1c1c1c, {.softness = 2});
+}
+
+// A die seen a little from above and from the right: the photo shows on the front face, and the
+// top and the right face give it its depth.
+void die(const Artboard& art, Rect face, int top_pips, int side_pips) {
   const double edge = face.width / 14;
-  const Outline body = grown(box(face, edge), edge);
-  slab(art, body, fade(snow, 0xc8c4bc), edge);
+  const Point depth{face.width * 0.2, -face.height * 0.18};
+  const Point top_left{face.x, face.y};
+  const Point top_right{face.x + face.width, face.y};
+  const Point bottom_right{face.x + face.width, face.y + face.height};
+  const auto shifted = [&](Point p) { return Point{p.x + depth.x, p.y + depth.y}; };
+  shadow(art, box(Rect{face.x, face.y + depth.y, face.width + depth.x, face.height - depth.y}),
+         edge);
+  die_face(art, {shifted(top_left), shifted(top_right), top_left, top_right},
+           fade(0xfbfaf6, 0xe4e0d8), top_pips);
+  die_face(art, {top_right, shifted(top_right), bottom_right, shifted(bottom_right)},
+           sweep(0xc4c0b8, 0x9c9890), side_pips);
+  const Outline body = grown(box(face, edge), edge / 2);
+  art.fill(body, fade(snow, 0xd8d4cc));
   art.close(body);
   art.fill(box(face, edge), glow(snow, 0xe0e0e0));
   art.open(box(face, edge));
@@ -81,14 +125,14 @@ void die(const Artboard& art, Rect face) {
 void dices(const Artboard& art) {
   art.ground(glow(0x2c7c50, 0x0c3420));
   art.grain(10);
+  // A third die, tumbled away, shows the pips that the photo hides on the others.
   constexpr Quad tumbled{{260, 330}, {660, 210}, {380, 730}, {780, 610}};
-  slab(art, box(tumbled, 70), fade(snow, 0xc8c4bc), 26);
-  for (const Point pip :
-       {Point{0.25, 0.25}, {0.75, 0.25}, {0.5, 0.5}, {0.25, 0.75}, {0.75, 0.75}}) {
-    art.fill(mapped(disc(pip, 0.09), unit_square, tumbled), 0x181818);
-  }
-  die(art, {1030, 920, 946, 946});
-  die(art, {865, 673, 304, 313});
+  constexpr Quad tumbled_top{{200, 220}, {600, 100}, {260, 330}, {660, 210}};
+  shadow(art, box(Quad{{200, 100}, {660, 100}, {380, 730}, {780, 610}}), 30);
+  die_face(art, tumbled_top, fade(0xfbfaf6, 0xe4e0d8), 3);
+  die_face(art, tumbled, fade(snow, 0xd8d4cc), 5);
+  die(art, {1030, 920, 946, 946}, 2, 3);
+  die(art, {865, 673, 304, 313}, 6, 4);
 }
 
 constexpr Set sets[] = {

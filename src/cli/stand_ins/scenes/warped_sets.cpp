@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cli/stand_ins/scenes/sets.h"
+#include "opencv_host/core/noise.h"
 #include "scenes/quads.h"
 
 namespace quorle::cli::sets {
@@ -44,6 +45,31 @@ void arcade_console(const Artboard& art) {
   }
 }
 
+// Hatching and smears of old chalk on the slate. The photo is laid on the board by a double
+// Overlay, which keeps a dark slate dark and lifts its lighter marks more the lighter the photo
+// is: so the light parts of the photo come out as chalk strokes, and its dark parts as bare slate.
+void chalk_marks(const Artboard& art) {
+  const auto chance = [](int x, int y, std::uint32_t seed) { return host::unit_noise(x, y, seed); };
+  for (int smear = 0; smear < 9; ++smear) {
+    const double x = 480 + 900 * chance(smear, 0, 31);
+    const double y = 380 + 950 * chance(smear, 1, 31);
+    art.line(Outline{{x - 260, y + 40}, {x, y - 30}, {x + 260, y + 50}}, 90, 0xb8bcb8,
+             {.opacity = 0.1, .softness = 40});
+  }
+  // Short strokes in patches, each patch at its own slant, as a hand shades: a few cross the rest.
+  for (int row = 0; row < 62; ++row) {
+    for (int column = 0; column < 13; ++column) {
+      const double x = 390 + 80 * column + 40 * chance(column, row, 32);
+      const double y = 300 + 18.5 * row + 14 * chance(column, row, 33);
+      const double length = std::min(60.0 + 80 * chance(column, row, 34), 1440 - x);
+      const bool crossing = chance(column, row, 37) < 0.1;
+      const double slant = crossing ? 0.9 : -0.35 - 0.35 * chance(column / 3, row / 8, 38);
+      art.line(Outline{{x, y}, {x + length, y + slant * length}}, 4 + 4 * chance(column, row, 35),
+               0xeef0ee, {.opacity = 0.12 + 0.18 * chance(column, row, 36), .softness = 2});
+    }
+  }
+}
+
 void chalkboard(const Artboard& art) {
   const Outline board = box(quads::chalkboard);
   brick_wall(art, 0xc8c0b0, 0xe8e2d4, 0xb0a898);
@@ -53,7 +79,8 @@ void chalkboard(const Artboard& art) {
     slab(art, leg, 0x8c6034);
   }
   slab(art, grown(board, 64), mottled(0x94683c, 0xc09460, 400, 8));
-  art.fill(board, mottled(0x2c3230, 0x444c48, 260));
+  art.fill(board, mottled(0x222826, 0x323836, 260));
+  chalk_marks(art);
   art.grain(16);
   art.open(board);
 }
