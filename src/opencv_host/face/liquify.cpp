@@ -22,14 +22,17 @@ constexpr double farthest = 1e7;
 // 1 over the largest value of r (1 - r^2)^2: it makes the fastest ring move by the strength.
 constexpr double ring_gain = 3.5;
 
-// The most that growing or shrinking scales distances by, less 1, at the centre. Past it an eye
-// turns into a disc of pupil; below it the scale grows with the strength in a smooth knee.
+// The most that growing or shrinking scales distances by at the centre is 1 / (1 - this). Past it
+// an eye turns into a disc of pupil.
 constexpr double most_spread = 0.78;
+// The farthest a push carries the centre, in radii, before it fades. The motion slows towards the
+// radius, so what is pushed farther piles up there into a hard crescent.
+constexpr double farthest_push = 0.9;
 
-// `spread` as is while it is small, bending smoothly towards the largest value allowed.
-double kneed(double spread) {
-  const double share = spread / most_spread;
-  return spread / std::sqrt(std::sqrt(1 + share * share * share * share));
+// `value` as is while it is small, bending smoothly towards `most`.
+double kneed(double value, double most) {
+  const double share = value / most;
+  return value / std::sqrt(std::sqrt(1 + share * share * share * share));
 }
 
 // A place p, in radii from the centre, comes from p (1 - grow x fade(p)), or from the place that
@@ -52,11 +55,12 @@ Motion motion_of(const Call& call, const LocalWarp& warp) {
   Motion motion{.centre = cv::Point2d(call.clamped("x", warp.centre.x, -farthest, farthest),
                                       call.clamped("y", warp.centre.y, -farthest, farthest)),
                 .radius = static_cast<float>(radius)};
-  const auto spread = static_cast<float>(kneed(ring_gain * std::min(way, 1.0)));
+  const auto spread = static_cast<float>(kneed(ring_gain * std::min(way, 1.0), most_spread));
   const auto turn = static_cast<float>(ring_gain * way / steps);
   switch (warp.mode) {
     case WarpMode::push:
-      motion.shift = cv::Point2d(std::cos(angle), std::sin(angle)) * (way / steps);
+      motion.shift =
+          cv::Point2d(std::cos(angle), std::sin(angle)) * (kneed(way, farthest_push) / steps);
       break;
     case WarpMode::grow: motion.grow = spread; break;
     case WarpMode::shrink: motion.shrink = spread; break;
