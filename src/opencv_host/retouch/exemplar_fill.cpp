@@ -23,7 +23,7 @@ constexpr int half = 4;
 constexpr int side = 2 * half + 1;
 // The filling is planned on a reduced picture in which the hole has at most this many pixels, and
 // carried out at full size by copying from the same places, which brings back the fine texture.
-constexpr double most_planned = 16'000;
+constexpr double most_planned = 6'000;
 // How far, on the reduced picture, a source is looked for at first. Where none is that near, the
 // search widens.
 constexpr int first_reach = 48;
