@@ -17,7 +17,9 @@ struct LocalWarp {
   double strength;
 };
 
-// Writes the source, in its form, with one local warp. The picture never folds over itself.
+// Writes the source, in its form, with one local warp. The picture never folds over itself, and the
+// warp fades out smoothly to nothing at the radius. Growing and shrinking scale the middle by at
+// most about 4.5 and undo each other.
 void liquify(Image source, Image destination, const LocalWarp& warp);
 
 }  // namespace quorle::host

@@ -8,9 +8,11 @@
 
 namespace quorle::host {
 
-// Fills the masked area from its surroundings by Telea's fast marching method (2004), which looks
-// `radius` pixels around each one, 1 to 20. A large area is filled at a reduced size and refined
-// towards its outline. A mask that leaves no surroundings changes nothing.
+// Fills the masked area from its surroundings. A narrow area is filled smoothly by Telea's fast
+// marching method (2004), which looks `radius` pixels around each one, 1 to 20. A wide one is
+// filled with patches of the photo itself, so that its texture carries on into it; only where the
+// photo keeps no whole patch to copy is it filled smoothly. A mask that leaves no surroundings
+// changes nothing.
 void inpaint(Image source, Image mask, Image destination, double radius);
 
 struct Placing {
@@ -31,14 +33,15 @@ struct HeadResize {
   std::string cascade;
   // The head's box, in widths and heights of the face's and from its top-left corner.
   Rect head;
-  // Two size factors, 0.5 to 2: the first grows the head from the neck up, the second around the
-  // face's centre.
+  // Two size factors, 0.5 to 2, that multiply: both grow the head about the chin, so that it stays
+  // on its neck.
   double zoom;
   double enlargement;
 };
 
-// Rescales the head of the face that is found most surely, as an oval with a feathered edge. With
-// no face the picture stays as it is; a cascade that cannot be read fails.
+// Rescales the head of the face that is found most surely, cut out along its outline with a
+// feathered edge; what a smaller head uncovers is filled from its surroundings. With no face the
+// picture stays as it is; a cascade that cannot be read fails.
 void head_resize(Image source, Image destination, const HeadResize& settings);
 
 // Maps the whole picture into a disc on `ground`, by Fong's elliptical grid mapping; the middle

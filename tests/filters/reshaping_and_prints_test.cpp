@@ -43,6 +43,31 @@ TEST(Inpaint, LeavesNoTraceAndTouchesNothingElse) {
   }
 }
 
+// Bricks: light courses 12 pixels high, each offset by half a brick from the one below.
+cv::Mat bricks(int width, int height) {
+  cv::Mat wall = flat(width, height, {60, 70, 150});
+  for (int y = 0; y < height; y += 12) {
+    cv::line(wall, {0, y}, {width, y}, cv::Scalar::all(210), 2);
+    for (int x = (y / 12) % 2 * 10; x < width; x += 20)
+      cv::line(wall, {x, y}, {x, y + 11}, cv::Scalar::all(210), 2);
+  }
+  return wall;
+}
+
+TEST(Inpaint, CarriesTheTextureOnIntoAWideHole) {
+  const cv::Mat wall = bricks(240, 180);
+  const cv::Rect area(90, 60, 64, 56);
+  cv::Mat holed = wall.clone();
+  holed(area) = cv::Scalar(0, 255, 0);
+  const cv::Mat filled =
+      render("inpaint", holed, {}, {{"userPhotoMask", mask_of(wall.size(), area)}});
+  // A smooth filling differs from the bricks by about 44 on average.
+  EXPECT_LT(mean_difference(filled(area), wall(area)), 20);
+  cv::Mat outside = filled.clone();
+  wall(area).copyTo(outside(area));
+  EXPECT_TRUE(alike(outside, wall));
+}
+
 TEST(AreaResizer, ScalesAndMovesTheAreaAndFillsTheGap) {
   const struct {
     cv::Rect area;
@@ -70,6 +95,12 @@ TEST(HeadResize, ChangesTheHeadAloneAndOnlyWhenThereIsOne) {
   EXPECT_GT(mean_difference(resized(face), portrait(face)), 5);
   EXPECT_TRUE(alike(resized.colRange(0, 30), portrait.colRange(0, 30)));
   EXPECT_TRUE(alike(render("head_resize", noise(90, 60)), noise(90, 60)));
+
+  // The head grows and shrinks about the chin: the scarf below it stays as it is.
+  const cv::Rect collar(0, 220, 400, 80);
+  EXPECT_TRUE(alike(resized(collar), portrait(collar)));
+  const cv::Mat shrunk = render("head_resize", portrait, {{"zoom", 0.7}, {"ds", 0.0}});
+  EXPECT_TRUE(alike(shrunk(collar), portrait(collar)));
 }
 
 TEST(SquareToCircle, KeepsTheCornersOfThePhotoInsideTheDisc) {

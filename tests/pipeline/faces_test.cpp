@@ -138,6 +138,45 @@ TEST(Warps, MoveASpotTheWayTheirModeSaysAndNothingPastTheRadius) {
   }
 }
 
+// Each pixel holds its own position: x in blue, y in green.
+cv::Mat positions(int size) {
+  cv::Mat3b picture(size, size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) picture(y, x) = cv::Vec3b(x, y, 0);
+  }
+  return picture;
+}
+
+TEST(Warps, StayOneToOneAndFadeOutSmoothlyAtTheirStrongest) {
+  const cv::Mat picture = positions(200);
+  // A strong swirl shears its rings by design; the other warps sample about evenly.
+  for (const double mode : {0, 1, 2}) {
+    const cv::Mat3b warped = render("liquify", picture,
+                                    {{"source_x", 50.0},
+                                     {"source_y", 50.0},
+                                     {"radius", 30.0},
+                                     {"intensity", 60.0},
+                                     {"mode", mode},
+                                     {"direction", 0.0}});
+    // Neighbours come from near one another: no tear, and no ring where the picture piles up. A
+    // shrink spreads them by up to 4.5 at the centre.
+    double steepest = 0;
+    for (int y = 1; y < 200; ++y) {
+      for (int x = 1; x < 200; ++x) {
+        for (const cv::Point neighbour : {cv::Point(x - 1, y), cv::Point(x, y - 1)}) {
+          const cv::Vec3d step = cv::Vec3d(warped(y, x)) - cv::Vec3d(warped(neighbour));
+          steepest = std::max(steepest, std::hypot(step[0], step[1]));
+        }
+      }
+    }
+    EXPECT_LT(steepest, 5) << "mode " << mode;
+    // Growing and shrinking keep every pixel on its ray and the rays in order.
+    if (mode == 1 || mode == 2) {
+      for (int x = 1; x < 200; ++x) EXPECT_GE(warped(100, x)[0], warped(100, x - 1)[0]) << x;
+    }
+  }
+}
+
 TEST(Faces, BadListsNameTheirParameter) {
   const std::pair<std::string, Value> cases[] = {
       {"points_str", ""},

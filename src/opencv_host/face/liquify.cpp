@@ -1,5 +1,7 @@
-// Each pixel is traced backwards through a field of motion that fades out at the radius. Going in
-// small steps, rather than in one jump, is what keeps a strong warp from folding.
+// Each pixel is traced backwards through the warp. A push or a swirl follows a field of motion that
+// fades out at the radius, in small steps rather than one jump, which keeps it from folding.
+// Growing and shrinking scale each distance from the centre in one go, by a factor whose rate of
+// change stays bounded: the picture neither folds nor piles up into a ring at the radius.
 #include "host/liquify.h"
 
 #include <cmath>
@@ -20,13 +22,28 @@ constexpr double farthest = 1e7;
 // 1 over the largest value of r (1 - r^2)^2: it makes the fastest ring move by the strength.
 constexpr double ring_gain = 3.5;
 
-// One step of the motion at the place p, in radii from the centre, before it fades:
-// shift + spread x p + turn x p turned by a right angle.
+// The most that growing or shrinking scales distances by at the centre is 1 / (1 - this). Past it
+// an eye turns into a disc of pupil.
+constexpr double most_spread = 0.78;
+// The farthest a push carries the centre, in radii, before it fades. The motion slows towards the
+// radius, so what is pushed farther piles up there into a hard crescent.
+constexpr double farthest_push = 0.9;
+
+// `value` as is while it is small, bending smoothly towards `most`.
+double kneed(double value, double most) {
+  const double share = value / most;
+  return value / std::sqrt(std::sqrt(1 + share * share * share * share));
+}
+
+// A place p, in radii from the centre, comes from p (1 - grow x fade(p)), or from the place that
+// shrinking takes there, shrinking being growing undone. It then follows, in steps, the motion
+// shift + turn x p turned by a right angle, faded.
 struct Motion {
   cv::Point2f centre;
   float radius;
   cv::Point2f shift;
-  float spread = 0;
+  float grow = 0;
+  float shrink = 0;
   float turn = 0;
 };
 
@@ -38,18 +55,35 @@ Motion motion_of(const Call& call, const LocalWarp& warp) {
   Motion motion{.centre = cv::Point2d(call.clamped("x", warp.centre.x, -farthest, farthest),
                                       call.clamped("y", warp.centre.y, -farthest, farthest)),
                 .radius = static_cast<float>(radius)};
-  const auto spread = static_cast<float>(ring_gain * std::min(way, 1.0) / steps);
+  const auto spread = static_cast<float>(kneed(ring_gain * std::min(way, 1.0), most_spread));
   const auto turn = static_cast<float>(ring_gain * way / steps);
   switch (warp.mode) {
     case WarpMode::push:
-      motion.shift = cv::Point2d(std::cos(angle), std::sin(angle)) * (way / steps);
+      motion.shift =
+          cv::Point2d(std::cos(angle), std::sin(angle)) * (kneed(way, farthest_push) / steps);
       break;
-    case WarpMode::grow: motion.spread = spread; break;
-    case WarpMode::shrink: motion.spread = -spread; break;
+    case WarpMode::grow: motion.grow = spread; break;
+    case WarpMode::shrink: motion.shrink = spread; break;
     case WarpMode::swirl: motion.turn = warp.direction < 0 ? -turn : turn; break;
     default: call.fail("there is no mode ", static_cast<int>(warp.mode));
   }
   return motion;
+}
+
+// How much farther from the centre than a place at the squared distance r2 its pixel comes from.
+// The slope of r x fade lies between -0.8 and 1, so growing by less than 1 keeps the order of
+// distances, and so does shrinking, which is its inverse: m such that m (1 - shrink x fade(m r)) =
+// 1, found by Newton's method from m = 1.
+QUORLE_INLINE float scale_at(const Motion& motion, float r2) {
+  const float inside = std::max(1 - r2, 0.0F);
+  float m = 1 - motion.grow * inside * inside;
+  if (motion.shrink == 0) return m;
+  for (int step = 0; step < 5; ++step) {
+    const float left = std::max(1 - m * m * r2, 0.0F);
+    const float error = m * (1 - motion.shrink * left * left) - 1;
+    m -= error / (1 - motion.shrink * left * (left - 4 * m * m * r2));
+  }
+  return m;
 }
 
 // Where the pixels of a row, from `first` on, come from.
@@ -60,8 +94,9 @@ QUORLE_VECTORISED void trace_row(Motion motion, cv::Point first, int width, floa
     const auto column = static_cast<float>(first.x + i);
     const float start_x = (column - motion.centre.x) / motion.radius;
     const float start_y = (row - motion.centre.y) / motion.radius;
-    float moved_x = 0;
-    float moved_y = 0;
+    const float scaled = scale_at(motion, start_x * start_x + start_y * start_y) - 1;
+    float moved_x = scaled * start_x;
+    float moved_y = scaled * start_y;
 #pragma GCC unroll 8
     for (int step = 0; step < steps; ++step) {
       const float x = start_x + moved_x;
@@ -71,7 +106,7 @@ QUORLE_VECTORISED void trace_row(Motion motion, cv::Point first, int width, floa
       // The turn is an exact rotation, by way of the tangent of half its angle.
       const float tangent = motion.turn * fade / 2;
       const float sine = 2 * tangent / (1 + tangent * tangent);
-      const float outwards = motion.spread * fade + sine * tangent;
+      const float outwards = sine * tangent;
       moved_x -= motion.shift.x * fade + outwards * x - sine * y;
       moved_y -= motion.shift.y * fade + outwards * y + sine * x;
     }

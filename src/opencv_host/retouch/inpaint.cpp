@@ -7,6 +7,7 @@
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"
+#include "opencv_host/retouch/exemplar_fill.h"
 #include "opencv_host/smooth/gaussian.h"
 
 namespace quorle::host {
@@ -16,6 +17,9 @@ namespace {
 // hundredths of a second.
 constexpr double most_visits = 6e5;
 constexpr std::size_t most_pixels = 250'000;
+// Where the hole is wider than this, in pixels, smooth filling shows as a smear: it is filled from
+// the photo's own patches instead.
+constexpr float widest_smooth = 16;
 
 struct Holed {
   cv::Mat3b photo;
@@ -82,6 +86,17 @@ cv::Mat filling_for(const Holed& picture, int radius) {
   return gaussian(joined, 1);
 }
 
+// Twice the largest distance from a pixel of the hole to the nearest pixel outside it.
+float width_of(const cv::Mat1b& hole) {
+  cv::Mat framed;
+  cv::copyMakeBorder(hole, framed, 1, 1, 1, 1, cv::BORDER_CONSTANT, cv::Scalar(0));
+  cv::Mat distances;
+  cv::distanceTransform(framed, distances, cv::DIST_L2, cv::DIST_MASK_3);
+  double most = 0;
+  cv::minMaxLoc(distances, nullptr, &most);
+  return static_cast<float>(2 * most);
+}
+
 }  // namespace
 
 cv::Mat inpainted(const cv::Mat3b& photo, const cv::Mat1b& hole, int radius) {
@@ -89,6 +104,10 @@ cv::Mat inpainted(const cv::Mat3b& photo, const cv::Mat1b& hole, int radius) {
   const cv::Rect box = cv::boundingRect(hole);
   if (box.empty() || static_cast<std::size_t>(cv::countNonZero(hole)) == hole.total())
     return result;
+  if (width_of(hole(box)) > widest_smooth) {
+    cv::Mat textured = exemplar_filled(photo, hole);
+    if (!textured.empty()) return textured;
+  }
   const int margin = radius + std::max(box.width, box.height) / 16;
   const cv::Rect area = (box - cv::Point(margin, margin) + cv::Size(2 * margin, 2 * margin)) &
                         cv::Rect({}, photo.size());

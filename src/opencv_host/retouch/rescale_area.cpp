@@ -8,6 +8,7 @@
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/face/detection.h"
+#include "opencv_host/retouch/head_outline.h"
 #include "opencv_host/retouch/inpaint.h"
 #include "opencv_host/smooth/gaussian.h"
 
@@ -73,30 +74,6 @@ double anchor_of(int start, int end, int length, double zoom) {
   return (start + end) / 2.0;
 }
 
-// The feather must fall outside the head: far outside at the sides and the top, barely at the neck.
-cv::Rect2d with_room_for_hair(cv::Rect2d head) {
-  return {head.x - 0.15 * head.width, head.y - 0.12 * head.height, 1.34 * head.width,
-          1.17 * head.height};
-}
-
-// White within the oval that fills `box`, fading out towards its rim.
-cv::Mat feathered_oval(cv::Size size, cv::Rect2d box) {
-  constexpr double feather = 0.2;
-  cv::Mat1b weights = filled(size, CV_8U, {});
-  const cv::Rect visible = cv::Rect(box) & cv::Rect({}, size);
-  for_each_row(visible.height, [&](int row) {
-    const int y = visible.y + row;
-    const double down = 2 * (y + 0.5 - box.y) / box.height - 1;
-    for (int x = visible.x; x < visible.br().x; ++x) {
-      const double across = 2 * (x + 0.5 - box.x) / box.width - 1;
-      const double t =
-          std::clamp((1 - std::sqrt(across * across + down * down)) / feather, 0.0, 1.0);
-      weights(y, x) = cv::saturate_cast<uchar>(255 * t * t * (3 - 2 * t));
-    }
-  });
-  return weights;
-}
-
 }  // namespace
 
 void area_resizer(Image source, Image destination, Image mask, Placing placing) {
@@ -136,16 +113,25 @@ void head_resize(Image source, Image destination, const HeadResize& settings) {
       find_face(call, photo, std::filesystem::path(settings.folder) / settings.cascade);
   if (!face) return call.write(destination, photo);
 
-  const cv::Point2d centre = (face->tl() + face->br()) / 2;
-  const cv::Point2d chin(centre.x, face->br().y);
-  const Move move = Move::about(centre, enlargement).then(Move::about(chin, zoom));
-  if (move.stays()) return call.write(destination, photo);
-
   const cv::Rect2d head(face->x + shares.x * face->width, face->y + shares.y * face->height,
                         shares.width * face->width, shares.height * face->height);
-  const cv::Mat weights = feathered_oval(photo.size(), with_room_for_hair(head));
-  // A head that grows hides the old one by itself.
-  cv::Mat result = move.zoom < 1 ? inpainted(photo, weights > 0, fill_radius) : copy_of(photo);
+  const Outline outline(head);
+  // Both factors hold the chin in place, so that the head stays on its neck and off the collar.
+  const Move move = Move::about(outline.chin(), enlargement * zoom);
+  if (move.stays()) return call.write(destination, photo);
+
+  const cv::Mat weights = head_weights(photo, outline);
+  // A head that grows hides the old one by itself. Round a smaller one, the ground that it uncovers
+  // is filled from what lies about it. The gap is cut wider for stray hair, but not down by the
+  // jaw, where the collar would then run up into the gap.
+  cv::Mat result = copy_of(photo);
+  if (move.zoom < 1) {
+    cv::Mat gap = weights > 0;
+    const int hair_line = std::clamp(cvRound(outline.centre.y), 0, photo.rows);
+    const cv::Mat upper = gap.rowRange(0, hair_line);
+    dilated(upper, Element::circle, cvRound(0.12 * head.width)).copyTo(upper);
+    result = inpainted(photo, gap, fill_radius);
+  }
   set_down(photo, weights, move, result);
   call.write(destination, result);
 }

@@ -1,0 +1,307 @@
+// Exemplar-based filling: the hole is closed from its rim inwards, one patch at a time, each time
+// at the place of the rim that is surest (most of its patch known) and where an edge runs into the
+// hole, so that edges carry on before flat areas close over them. Each patch is copied from the
+// place of the photo whose known pixels match it best.
+#include "opencv_host/retouch/exemplar_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <queue>
+#include <tuple>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+#include "opencv_host/core/parallel.h"
+
+namespace quorle::host {
+namespace {
+
+// Patches are 9 by 9 pixels of the picture that the filling is planned on.
+constexpr int half = 4;
+constexpr int side = 2 * half + 1;
+// The filling is planned on a reduced picture in which the hole has at most this many pixels, and
+// carried out at full size by copying from the same places, which brings back the fine texture.
+constexpr double most_planned = 6'000;
+// How far, on the reduced picture, a source is looked for at first. Where none is that near, the
+// search widens.
+constexpr int first_reach = 48;
+// Lets the surest places go first where only a faint edge meets the rim. A strong edge is carried
+// on sooner, but not so far ahead of the rest that it runs deep into the hole.
+constexpr float least_data = 0.3F;
+
+struct Plan {
+  cv::Mat3b picture;
+  cv::Mat1b hole;     // 255 wherever any full-size pixel is in the hole
+  cv::Mat2i sources;  // for the pixels of the hole: where, relative to them, they were copied from
+};
+
+// Every `factor` by `factor` block of the photo becomes one pixel.
+Plan reduced(const cv::Mat3b& photo, const cv::Mat1b& hole, int factor) {
+  const cv::Size size((photo.cols + factor - 1) / factor, (photo.rows + factor - 1) / factor);
+  Plan plan{.sources = cv::Mat2i(size, cv::Vec2i())};
+  if (factor == 1) {
+    plan.picture = photo.clone();
+    plan.hole = hole.clone();
+    return plan;
+  }
+  const int right = size.width * factor - photo.cols;
+  const int bottom = size.height * factor - photo.rows;
+  cv::Mat padded;
+  cv::copyMakeBorder(photo, padded, 0, bottom, 0, right, cv::BORDER_REPLICATE);
+  cv::resize(padded, plan.picture, size, 0, 0, cv::INTER_AREA);
+  cv::Mat holed;
+  cv::copyMakeBorder(hole, holed, 0, bottom, 0, right, cv::BORDER_REPLICATE);
+  cv::Mat share;
+  cv::resize(cv::Mat1f(holed), share, size, 0, 0, cv::INTER_AREA);
+  plan.hole = share > 0;
+  return plan;
+}
+
+struct Match {
+  std::int64_t distance = std::numeric_limits<std::int64_t>::max();
+  int away = 0;  // squared distance of the source from the target: the nearer wins a tie
+  int index = -1;
+
+  bool operator<(const Match& other) const {
+    return std::tie(distance, away, index) < std::tie(other.distance, other.away, other.index);
+  }
+};
+
+struct Known {
+  int offset;  // in bytes from the patch's centre
+  cv::Vec3b colour;
+};
+
+class Filler {
+ public:
+  explicit Filler(Plan& plan)
+      : plan_(plan), picture_(plan.picture), known_(~plan.hole), priority_(picture_.size(), -1.0F) {
+    known_.convertTo(confidence_, CV_32F, 1.0 / 255);
+    // A source is a patch that lies wholly in the photo and wholly outside the hole.
+    cv::erode(known_, usable_, cv::Mat(side, side, CV_8U, cv::Scalar(1)), {-1, -1}, 1,
+              cv::BORDER_CONSTANT, cv::Scalar(0));
+  }
+
+  bool has_sources() const { return cv::countNonZero(usable_) > 0; }
+
+  void fill() {
+    rank(cv::Rect({}, picture_.size()));
+    while (!queue_.empty()) {
+      const auto [priority, index] = queue_.top();
+      queue_.pop();
+      if (priority_(index / width(), index % width()) != priority) continue;
+      const cv::Point target(index % width(), index / width());
+      copy_patch(target, best_source(target));
+      rank(cv::Rect(target - cv::Point(side, side), cv::Size(2 * side + 1, 2 * side + 1)));
+    }
+  }
+
+ private:
+  int width() const { return picture_.cols; }
+  bool inside(cv::Point p) const { return cv::Rect({}, picture_.size()).contains(p); }
+  bool known(cv::Point p) const { return known_(p) != 0; }
+  bool known_clamped(int x, int y) const {
+    return known_(std::clamp(y, 0, picture_.rows - 1), std::clamp(x, 0, picture_.cols - 1)) != 0;
+  }
+  float grey(cv::Point p) const {
+    const cv::Vec3b c = picture_(p);
+    return (static_cast<float>(c[0]) + static_cast<float>(c[1]) + static_cast<float>(c[2])) / 3;
+  }
+
+  cv::Rect patch_at(cv::Point centre) const {
+    return cv::Rect(centre - cv::Point(half, half), cv::Size(side, side)) &
+           cv::Rect({}, picture_.size());
+  }
+
+  bool on_rim(cv::Point p) const {
+    if (known(p)) return false;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const cv::Point q = p + cv::Point(dx, dy);
+        if (inside(q) && known(q)) return true;
+      }
+    }
+    return false;
+  }
+
+  // How strongly an edge of the known part runs into the hole across the rim at p.
+  float data_at(cv::Point p, const cv::Rect& patch) const {
+    const auto k = [&](int dx, int dy) { return known_clamped(p.x + dx, p.y + dy) ? 1.0F : 0.0F; };
+    // Points out of the known part, across the rim.
+    const float nx = k(-1, -1) + 2 * k(-1, 0) + k(-1, 1) - k(1, -1) - 2 * k(1, 0) - k(1, 1);
+    const float ny = k(-1, -1) + 2 * k(0, -1) + k(1, -1) - k(-1, 1) - 2 * k(0, 1) - k(1, 1);
+    const float length = std::hypot(nx, ny);
+    if (length == 0) return 0;
+    cv::Point2f strongest;
+    float most = -1;
+    for (int y = patch.y + 1; y < patch.br().y - 1; ++y) {
+      for (int x = patch.x + 1; x < patch.br().x - 1; ++x) {
+        const cv::Point q(x, y);
+        if (!known(q) || !known(q + cv::Point(1, 0)) || !known(q - cv::Point(1, 0)) ||
+            !known(q + cv::Point(0, 1)) || !known(q - cv::Point(0, 1)))
+          continue;
+        const cv::Point2f slope((grey(q + cv::Point(1, 0)) - grey(q - cv::Point(1, 0))) / 2,
+                                (grey(q + cv::Point(0, 1)) - grey(q - cv::Point(0, 1))) / 2);
+        if (slope.dot(slope) > most) {
+          most = slope.dot(slope);
+          strongest = slope;
+        }
+      }
+    }
+    // The edge runs across the slope.
+    return std::abs(-strongest.y * nx + strongest.x * ny) / length / 255;
+  }
+
+  void rank(const cv::Rect& area) {
+    const cv::Rect visible = area & cv::Rect({}, picture_.size());
+    for (int y = visible.y; y < visible.br().y; ++y) {
+      for (int x = visible.x; x < visible.br().x; ++x) {
+        const cv::Point p(x, y);
+        if (!on_rim(p)) {
+          priority_(p) = -1;
+          continue;
+        }
+        const cv::Rect patch = patch_at(p);
+        const auto sureness =
+            static_cast<float>(cv::sum(confidence_(patch))[0] / static_cast<double>(side * side));
+        const float priority = sureness * (data_at(p, patch) + least_data);
+        priority_(p) = priority;
+        queue_.push({priority, y * width() + x});
+      }
+    }
+  }
+
+  // The source patch whose pixels match the known ones of the patch at `target` best.
+  cv::Point best_source(cv::Point target) const {
+    std::vector<Known> list;
+    const auto step = static_cast<int>(picture_.step1());
+    for (int dy = -half; dy <= half; ++dy) {
+      for (int dx = -half; dx <= half; ++dx) {
+        const cv::Point q = target + cv::Point(dx, dy);
+        if (inside(q) && known(q)) list.push_back({dy * step + 3 * dx, picture_(q)});
+      }
+    }
+    for (int reach = first_reach;; reach *= 2) {
+      const cv::Rect window =
+          cv::Rect(target - cv::Point(reach, reach), cv::Size(2 * reach + 1, 2 * reach + 1)) &
+          cv::Rect({}, picture_.size());
+      std::vector<Match> rows(window.height);
+      for_each_index(window.height, [&](int row) {
+        rows[row] = best_in_row(target, window.y + row, window.x, window.br().x, list);
+      });
+      const Match best = *std::min_element(rows.begin(), rows.end());
+      if (best.index >= 0) return {best.index % width(), best.index / width()};
+      if (window.area() == picture_.size().area()) return target;  // no source at all
+    }
+  }
+
+  Match best_in_row(cv::Point target, int y, int from, int to,
+                    const std::vector<Known>& list) const {
+    Match best;
+    const uchar* usable = usable_.ptr(y);
+    for (int x = from; x < to; ++x) {
+      if (usable[x] == 0) continue;
+      const uchar* centre = picture_.ptr(y) + 3 * x;
+      std::int64_t distance = 0;
+      for (const Known& known : list) {
+        const uchar* pixel = centre + known.offset;
+        for (int c = 0; c < 3; ++c) {
+          const int difference = pixel[c] - known.colour[c];
+          distance += difference * difference;
+        }
+        if (distance > best.distance) break;
+      }
+      const Match match{distance, (x - target.x) * (x - target.x) + (y - target.y) * (y - target.y),
+                        y * width() + x};
+      best = std::min(best, match);
+    }
+    return best;
+  }
+
+  void copy_patch(cv::Point target, cv::Point source) {
+    if (source == target) return;
+    const float sureness = static_cast<float>(cv::sum(confidence_(patch_at(target)))[0]) /
+                           static_cast<float>(side * side);
+    for (int dy = -half; dy <= half; ++dy) {
+      for (int dx = -half; dx <= half; ++dx) {
+        const cv::Point p = target + cv::Point(dx, dy);
+        if (!inside(p) || known(p)) continue;
+        picture_(p) = picture_(source + cv::Point(dx, dy));
+        known_(p) = 255;
+        confidence_(p) = sureness;
+        plan_.sources(p) = cv::Vec2i(source.x - target.x, source.y - target.y);
+      }
+    }
+  }
+
+  struct Ranked {
+    float priority;
+    int index;
+    // The highest priority first; of equals, the first in reading order.
+    bool operator<(const Ranked& other) const {
+      return std::tie(priority, other.index) < std::tie(other.priority, index);
+    }
+  };
+
+  Plan& plan_;
+  cv::Mat3b picture_;
+  cv::Mat1b known_;
+  cv::Mat1f confidence_;
+  cv::Mat1b usable_;
+  cv::Mat1f priority_;
+  std::priority_queue<Ranked> queue_;
+};
+
+// The colour of the pixel p of the hole at full size. It is copied from where the reduced pixels
+// around it were copied from, at the same spot, in shares that fade from one to the next, so that
+// the seams between patches are soft. The planned colour stands in where no such place is known.
+cv::Vec3b carried_out(const cv::Mat3b& photo, const cv::Mat1b& hole, const Plan& plan, int factor,
+                      cv::Point p) {
+  constexpr double reach = 1.5;  // in reduced pixels
+  const cv::Point2d spot((p.x + 0.5) / factor - 0.5, (p.y + 0.5) / factor - 0.5);
+  const cv::Point nearest(cvRound(spot.x), cvRound(spot.y));
+  const cv::Rect frame({}, photo.size());
+  const cv::Rect planned({}, plan.hole.size());
+  cv::Vec3d sum;
+  double shares = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const cv::Point block = nearest + cv::Point(dx, dy);
+      if (!planned.contains(block) || plan.hole(block) == 0) continue;
+      const cv::Point from = p + factor * cv::Point(plan.sources(block));
+      if (!frame.contains(from) || hole(from) != 0) continue;
+      const double share = std::max(0.0, 1 - std::abs(block.x - spot.x) / reach) *
+                           std::max(0.0, 1 - std::abs(block.y - spot.y) / reach);
+      sum += share * cv::Vec3d(photo(from));
+      shares += share;
+    }
+  }
+  if (shares <= 0) {
+    return plan.picture(std::min(p.y / factor, plan.picture.rows - 1),
+                        std::min(p.x / factor, plan.picture.cols - 1));
+  }
+  return sum / shares;
+}
+
+}  // namespace
+
+cv::Mat exemplar_filled(const cv::Mat3b& photo, const cv::Mat1b& hole) {
+  const double missing = cv::countNonZero(hole);
+  const int factor = std::max(1, static_cast<int>(std::ceil(std::sqrt(missing / most_planned))));
+  Plan plan = reduced(photo, hole, factor);
+  Filler filler(plan);
+  if (!filler.has_sources()) return {};
+  filler.fill();
+
+  cv::Mat3b result = photo.clone();
+  for_each_row(photo.rows, [&](int y) {
+    for (int x = 0; x < photo.cols; ++x) {
+      if (hole(y, x) != 0) result(y, x) = carried_out(photo, hole, plan, factor, {x, y});
+    }
+  });
+  return result;
+}
+
+}  // namespace quorle::host
