@@ -21,8 +21,8 @@ constexpr float smoothing = 1.7F;
 // In units. By then the lines have long run together.
 constexpr double thickest = 100;
 
-// The counts of a histogram, each spread over its neighbours, so that a single flat area, whose
-// tones lie close together, weighs as a broad band of tones would.
+// The counts of a histogram, each spread over its neighbours, so that a single strong edge, whose
+// tones lie close together, is not stretched as far as a broad band of tones would be.
 std::array<double, 256> broadened(const std::array<double, 256>& counts) {
   constexpr int reach = 24;  // in levels
   std::array<double, 256> spread{};
