@@ -1,7 +1,9 @@
 // Drawing a picture's contours: the lines along which its grey, lightly smoothed, crosses a level.
-// Narrow features, such as lips and rims, count as deeper than they are, so that more of them show;
-// small, faint loops count as texture and are left out. All draw on `destination`, which may have
-// any size, and anti-alias what they draw.
+// In a dark or a pale picture, whose edges lie far from the middle grey, the tones are first spread
+// over the levels by where its edges lie, so that a level finds as many contours there as in a
+// well-lit one. Narrow features, such as lips and rims, count as deeper than they are, so that more
+// of them show; small, faint loops count as texture and are left out. All draw on `destination`,
+// which may have any size, and anti-alias what they draw.
 //
 // A *unit* is a pixel of a picture of about 1000 x 640, and grows with the picture.
 #pragma once
@@ -15,7 +17,7 @@ namespace quorle::host {
 enum class PenMode { pen_colour = 0, random_colours = 1, photo_colour = 2 };
 
 struct ContourPen {
-  double level;      // the grey level, 0 to 255
+  double level;      // the grey level, 0 to 255, among the spread tones
   double thickness;  // in pixels, 0.5 to 10; at 0 or less no line is drawn
   Colour colour;
   PenMode mode = PenMode::pen_colour;

@@ -50,6 +50,21 @@ TEST(Contours, OutlineANarrowFeatureThatFallsShortOfTheLevelButNotAStep) {
   EXPECT_TRUE(alike(drawn.colRange(130, 300), flat(170, 200, {90, 0, 0})));
 }
 
+// A level falls among the tones of a dark or a pale photo as it does among those of a lit one.
+TEST(Contours, FindTheEdgesOfADarkOrAPalePhoto) {
+  for (const auto& [ground, disc] : {std::pair(170, 80), std::pair(8, 45), std::pair(248, 210)}) {
+    cv::Mat picture = flat(240, 160, cv::Scalar::all(ground));
+    cv::circle(picture, {120, 80}, 40, cv::Scalar::all(disc), cv::FILLED, cv::LINE_AA);
+    const cv::Mat drawn = render("draw_contours", picture, plain_pen({{"thresh", 128.0}}));
+    cv::Mat1b rim(drawn.size(), uchar{0});
+    cv::circle(rim, {120, 80}, 40, 255, 5);
+    cv::Mat1b red;
+    cv::extractChannel(drawn, red, 2);
+    EXPECT_GT(cv::mean(red, rim)[0], 100) << ground << " " << disc;
+    EXPECT_LT(cv::mean(red, ~rim)[0], 20) << ground << " " << disc;
+  }
+}
+
 TEST(Contours, ThreadsFillTheSideThatThePenStandsFor) {
   const auto ink_by_side = [](double pen) {
     const Parameters parameters = plain_pen(with(triple("1", pen, pen, pen), {{"thickness", 1.0}}));

@@ -1,7 +1,10 @@
 #include "opencv_host/contours/contour_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <numbers>
+#include <numeric>
+#include <span>
 
 #include <opencv2/imgproc.hpp>
 
@@ -18,13 +21,115 @@ constexpr float smoothing = 1.7F;
 // In units. By then the lines have long run together.
 constexpr double thickest = 100;
 
-// The smoothed grey, in which narrow features such as lips, lids and rims are deepened: they would
-// otherwise seldom reach the level. Top-hats find them, and leave steps and ramps where they are.
+// The counts of a histogram, each spread over its neighbours, so that a single strong edge, whose
+// tones lie close together, is not stretched as far as a broad band of tones would be.
+std::array<double, 256> broadened(const std::array<double, 256>& counts) {
+  constexpr int reach = 24;  // in levels
+  std::array<double, 256> spread{};
+  for (int level = 0; level < 256; ++level) {
+    for (int step = -reach; step <= reach; ++step) {
+      // Mirrored at the ends, so that no count is lost.
+      int to = level + step;
+      if (to < 0) to = -1 - to;
+      if (to > 255) to = 511 - to;
+      spread[to] += counts[level] * (reach + 1 - std::abs(step));
+    }
+  }
+  for (double& count : spread) count /= (reach + 1) * (reach + 1);
+  return spread;
+}
+
+// For each tone, how much edge the grey has at it: the sum of its slopes there.
+std::array<double, 256> edge_tones(const cv::Mat1f& grey) {
+  cv::Mat1f across;
+  cv::Mat1f down;
+  cv::Sobel(grey, across, CV_32F, 1, 0);
+  cv::Sobel(grey, down, CV_32F, 0, 1);
+  std::array<double, 256> counts{};
+  for (int y = 0; y < grey.rows; ++y) {
+    for (int x = 0; x < grey.cols; ++x) {
+      counts[cv::saturate_cast<uchar>(grey(y, x))] += std::hypot(across(y, x), down(y, x));
+    }
+  }
+  return counts;
+}
+
+// The tone with half of the counts below it.
+double middle_of(const std::array<double, 256>& counts, double total) {
+  double below = 0;
+  for (std::size_t level = 0; level < 256; ++level) {
+    if (below + counts[level] >= total / 2) {
+      return static_cast<double>(level) + (total / 2 - below) / counts[level] - 0.5;
+    }
+    below += counts[level];
+  }
+  return 255;
+}
+
+// The levels that the tones reach by a contrast-limited equalisation of the counts. No band of
+// tones is stretched more than `most_stretch` times, so that grain stays calm, and none is pressed
+// below `least_stretch`, so that a rare tone keeps its edges.
+std::array<float, 256> equalised_levels(const std::array<double, 256>& counts, double total) {
+  constexpr double most_stretch = 2.5;
+  constexpr double least_stretch = 0.25;
+  const double even = total / 256;
+  std::array<double, 256> clipped = broadened(counts);
+  double spill = 0;
+  for (double& count : clipped) {
+    spill += std::max(count - most_stretch * even, 0.0);
+    count = std::min(count, most_stretch * even);
+  }
+  // The spill is shared evenly, and the floor lifts what is left too thin.
+  std::array<double, 257> below{};
+  for (std::size_t level = 0; level < 256; ++level) {
+    below[level + 1] = below[level] + std::max(clipped[level] + spill / 256, least_stretch * even);
+  }
+  // A tone reaches the level that holds the middle of its band, so that 0 and 255 stay put.
+  const double low = below[1] / 2;
+  const double high = (below[255] + below[256]) / 2;
+  std::array<float, 256> levels{};
+  for (std::size_t level = 0; level < 256; ++level) {
+    levels[level] =
+        static_cast<float>(255 * ((below[level] + below[level + 1]) / 2 - low) / (high - low));
+  }
+  return levels;
+}
+
+// The grey's tones spread over the levels where its edges lie far from the middle grey, as in a
+// dark or a pale photo, so that a level falls among the tones at which the picture has contours and
+// such a photo draws as many as a well-lit one. A wide sky or wall, whose slopes are gentle, draws
+// no level to itself. A well-lit photo keeps its tones.
+void spread_tones(cv::Mat1f& grey) {
+  constexpr double fair = 16;  // how far the middle edge tone may lie from 128, in levels
+  constexpr double poor = 56;  // from here on, the tones are spread fully
+  const std::array<double, 256> counts = edge_tones(grey);
+  const double total = std::accumulate(counts.begin(), counts.end(), 0.0);
+  if (total <= 0) return;
+  const double off = std::abs(middle_of(counts, total) - 127.5);
+  const auto share = static_cast<float>(std::clamp((off - fair) / (poor - fair), 0.0, 1.0));
+  if (share == 0) return;
+  std::array<float, 256> levels = equalised_levels(counts, total);
+  for (std::size_t level = 0; level < 256; ++level) {
+    levels[level] = static_cast<float>(level) + share * (levels[level] - static_cast<float>(level));
+  }
+  for_each_row(grey.rows, [&](int y) {
+    for (float& tone : std::span(grey[y], grey.cols)) {
+      const float at = std::clamp(tone, 0.0F, 255.0F);
+      const auto lower = static_cast<std::size_t>(std::min(at, 254.0F));
+      tone = levels[lower] + (at - static_cast<float>(lower)) * (levels[lower + 1] - levels[lower]);
+    }
+  });
+}
+
+// The smoothed grey with its tones spread, in which narrow features such as lips, lids and rims are
+// deepened: they would otherwise seldom reach the level. Top-hats find them, and leave steps and
+// ramps where they are.
 cv::Mat1f terrain(const cv::Mat& photo, float unit) {
   constexpr float half_feature = 5;  // in units
   constexpr float grain = 14;        // in levels
   constexpr float deepening = 2;
   cv::Mat1f heights = gaussian(as_floats(as_grey(photo)), smoothing * unit);
+  spread_tones(heights);
   const cv::Mat1b levels = as_bytes(heights);
   const int side = 2 * cvRound(half_feature * unit) + 1;
   cv::Mat1b hats[2];
