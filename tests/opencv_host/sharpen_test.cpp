@@ -43,15 +43,21 @@ cv::Mat deblurred(const cv::Mat& pixels, host::Deblur settings) {
   return applied(pixels, [&](Image in, Image out) { host::deblur(in, out, settings); });
 }
 
+// Iterations are taken several at a time over strips of rows: a tall picture and a count that does
+// not divide evenly show whether the strips and passes join up.
 TEST(Deblur, AgreesWithThePlainIterationAndUndoesABlur) {
-  const cv::Mat soft = blurred(photo(), 1.5);
-  cv::Mat plain = as_floats(soft);
-  for (int step = 0; step < 10; ++step) {
-    plain += (as_floats(soft) - blurred(plain, 1.5) + 0.1 * laplacian(plain)) * (0.5 / 1.2);
+  cv::Mat grey;
+  cv::cvtColor(photo(70, 230), grey, cv::COLOR_BGR2GRAY);
+  for (const auto& [sharp, iterations] : {std::pair(photo(), 10), std::pair(grey, 7)}) {
+    const cv::Mat soft = blurred(sharp, 1.5);
+    cv::Mat plain = as_floats(soft);
+    for (int step = 0; step < iterations; ++step) {
+      plain += (as_floats(soft) - blurred(plain, 1.5) + 0.1 * laplacian(plain)) * (0.5 / 1.2);
+    }
+    const cv::Mat restored = deblurred(soft, {1.5, iterations});
+    EXPECT_TRUE(alike(restored, as_bytes(plain), {1, 8}));
+    EXPECT_LT(cv::norm(restored, sharp), 0.85 * cv::norm(soft, sharp));
   }
-  const cv::Mat restored = deblurred(soft, {1.5, 10});
-  EXPECT_TRUE(alike(restored, as_bytes(plain), {1, 8}));
-  EXPECT_LT(cv::norm(restored, photo()), 0.85 * cv::norm(soft, photo()));
 }
 
 TEST(Deblur, IsBoundedByDtAndStableAtAnySetting) {

@@ -1,10 +1,12 @@
 // Threads between pins. Each thread is the best of some candidates: the one that runs through most
 // of the tone that earlier threads have not yet supplied.
 #include <algorithm>
+#include <span>
 
 #include "host/contours.h"
 #include "opencv_host/contours/contour_sheet.h"
 #include "opencv_host/core/noise.h"
+#include "opencv_host/core/parallel.h"
 
 namespace quorle::host {
 namespace {
@@ -42,11 +44,17 @@ class WantedTone {
 
   bool wants(cv::Point2f at) const { return wanted_(cell_of(at)) > 0; }
 
+  // Appends the cells that the thread runs through, as indices into the tone.
+  void add_cells(Thread thread, std::vector<int>& cells) const {
+    walk(thread, [&](cv::Point cell) { cells.push_back((cell.y * wanted_.cols) + cell.x); });
+  }
+
   // Long threads are worth somewhat more than short ones through the same tone.
-  float worth(Thread thread) const {
+  float worth(std::span<const int> cells) const {
+    const float* wanted = wanted_[0];
     float sum = 0;
-    const int cells = walk(thread, [&](cv::Point cell) { sum += wanted_(cell); });
-    return sum / std::sqrt(static_cast<float>(cells));
+    for (const int cell : cells) sum += wanted[cell];
+    return sum / std::sqrt(static_cast<float>(cells.size()));
   }
 
   void supply(Thread thread) {
@@ -132,22 +140,44 @@ std::vector<Path> partners_of(Path pins, float reach, int count) {
   return partners;
 }
 
+// The cells that a pin's candidates for one round run through, one list after another.
+struct Candidates {
+  std::vector<int> cells;
+  std::vector<int> ends;  // where each candidate's cells end
+};
+
 std::vector<Thread> wind_threads(const Board& board, WantedTone tone, float reach, int rounds) {
   rounds = std::min(rounds, static_cast<int>(most_threads / (board.pins.size() + 1)) + 1);
   std::vector<Thread> threads;
   // A pin that has twice found nothing worth a thread is done.
   std::vector<int> misses(board.pins.size());
   const std::vector<Path> partners = partners_of(board.pins, reach, rounds * candidates);
+  // Where a thread runs depends only on its pins, so that is found for all pins of a round at
+  // once; only what it is worth waits for the threads wound before it.
+  std::vector<Candidates> candidates_of(board.pins.size());
   for (int round = 0; round < rounds; ++round) {
+    for_each_index(static_cast<int>(board.pins.size()), [&](int i) {
+      Candidates& listed = candidates_of[i];
+      listed.cells.clear();
+      listed.ends.clear();
+      if (misses[i] == 2) return;
+      for (std::size_t k = round; k < partners[i].size(); k += rounds) {
+        tone.add_cells({board.pins[i], partners[i][k]}, listed.cells);
+        listed.ends.push_back(static_cast<int>(listed.cells.size()));
+      }
+    });
     for (std::size_t i = 0; i < board.pins.size(); ++i) {
       if (misses[i] == 2) continue;
+      const std::span<const int> cells = candidates_of[i].cells;
       Thread best;
       float best_worth = 0;
-      for (std::size_t k = round; k < partners[i].size(); k += rounds) {
-        const Thread thread{board.pins[i], partners[i][k]};
-        const float worth = tone.worth(thread);
+      int start = 0;
+      for (std::size_t k = round, n = 0; k < partners[i].size(); k += rounds, ++n) {
+        const int end = candidates_of[i].ends[n];
+        const float worth = tone.worth(cells.subspan(start, end - start));
+        start = end;
         if (worth <= best_worth) continue;
-        best = thread;
+        best = {board.pins[i], partners[i][k]};
         best_worth = worth;
       }
       if (best_worth <= 0) {

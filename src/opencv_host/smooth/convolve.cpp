@@ -83,6 +83,11 @@ QUORLE_VECTORISED void convolve_down(const cv::Mat& pixels, int y, const HalfKer
   }
 }
 
+QUORLE_VECTORISED void convolve_down(const float* const* centre, int count,
+                                     const HalfKernel& kernel, float* out) {
+  convolve([centre](int tap) { return centre[tap]; }, kernel, count, out);
+}
+
 QUORLE_VECTORISED void convolve_along(const float* row, int width, int channels,
                                       const HalfKernel& kernel, float* out) {
   convolve([=](int tap) { return row + tap * channels; }, kernel, width * channels, out);

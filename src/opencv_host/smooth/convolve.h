@@ -27,6 +27,10 @@ void mirror_margins(float* row, int width, int channels, int margin);
 // Row `y` of 8-bit or float `pixels`, convolved down the columns.
 void convolve_down(const cv::Mat& pixels, int y, const HalfKernel& kernel, float* out);
 
+// The same for float rows given by pointer: `centre[tap]` for taps from -radius to radius, each
+// `count` samples long.
+void convolve_down(const float* const* centre, int count, const HalfKernel& kernel, float* out);
+
 // A row convolved along itself. Its margins must be filled as far as the kernel's radius.
 void convolve_along(const float* row, int width, int channels, const HalfKernel& kernel,
                     float* out);
