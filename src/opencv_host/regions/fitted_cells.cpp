@@ -5,6 +5,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "opencv_host/basic/resize.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/mixing.h"
 #include "opencv_host/core/parallel.h"
@@ -14,7 +15,32 @@
 namespace quorle::host {
 namespace {
 
-constexpr int clustering_rounds = 4;
+constexpr int clustering_rounds = 3;
+
+// The density is smooth, so a picture of half the study's side measures it well enough.
+constexpr int density_scale = 2;
+
+// From 0 on flat ground to 1 where edges and features crowd, smoothed over `reach` pixels.
+cv::Mat1f detail_density(const cv::Mat3b& picture, float reach) {
+  const cv::Mat3b small = resized(picture, {std::max(1, picture.cols / density_scale),
+                                            std::max(1, picture.rows / density_scale)});
+  const cv::Mat grey = gaussian(as_floats(as_grey(small)), 0.5);
+  cv::Mat1f across;
+  cv::Mat1f down;
+  cv::Sobel(grey, across, CV_32F, 1, 0, 3, 1.0 / (8 * density_scale));
+  cv::Sobel(grey, down, CV_32F, 0, 1, 3, 1.0 / (8 * density_scale));
+  cv::Mat1f detail;
+  cv::magnitude(across, down, detail);
+  // Eyes and lips are more than their edges: their darkness counts as well.
+  cv::Mat1f features;
+  features_of(small).convertTo(features, CV_32F, 12.0 / 255);
+  const cv::Mat1f crowd = gaussian(detail + features, reach / density_scale);
+  cv::Mat1f density(small.size());
+  for_each_row(small.rows, [&](int y) {
+    for (int x = 0; x < small.cols; ++x) density(y, x) = ramp(3, 14, crowd(y, x));
+  });
+  return density;
+}
 
 struct Seed {
   cv::Point2f at;
@@ -25,8 +51,8 @@ struct Seed {
 // smaller than it, and lays one seed in each square that stays.
 class Quadtree {
  public:
-  Quadtree(const cv::Mat1f& density, const CellSizes& sizes, cv::Point2f origin)
-      : sizes_(sizes), origin_(origin), area_(density.size()) {
+  Quadtree(const cv::Mat1f& density, cv::Size area, const CellSizes& sizes, cv::Point2f origin)
+      : sizes_(sizes), origin_(origin), area_(area), sampled_(density.size()) {
     cv::integral(density, sums_, CV_64F);
   }
 
@@ -42,17 +68,29 @@ class Quadtree {
   }
 
  private:
+  float density_over(const cv::Rect& covered) const {
+    const cv::Point scale(area_.width, area_.height);
+    const auto sampled = [&](cv::Point at) {
+      return cv::Point(at.x * sampled_.width / scale.x, at.y * sampled_.height / scale.y);
+    };
+    const cv::Point tl = sampled(covered.tl());
+    const cv::Point br(std::max(tl.x + 1, sampled(covered.br()).x),
+                       std::max(tl.y + 1, sampled(covered.br()).y));
+    const cv::Rect window = cv::Rect(tl, br) & cv::Rect({}, sampled_);
+    if (window.empty()) return 0;
+    const double total = sums_(window.br()) - sums_(window.y, window.br().x) -
+                         sums_(window.br().y, window.x) + sums_(window.tl());
+    return static_cast<float>(total / window.area());
+  }
+
   void visit(cv::Point square, float size, int level) {
     const cv::Point2f corner = cv::Point2f(square) * size - origin_;
     const cv::Rect covered = cv::Rect(cvFloor(corner.x), cvFloor(corner.y), cvCeil(size) + 1,
                                       cvCeil(size) + 1) &
                              cv::Rect({}, area_);
     if (covered.empty()) return;
-    const double total = sums_(covered.br()) - sums_(covered.y, covered.br().x) -
-                         sums_(covered.br().y, covered.x) + sums_(covered.tl());
-    const auto density = static_cast<float>(total / covered.area());
-    const float wanted =
-        sizes_.largest * std::pow(sizes_.smallest / sizes_.largest, std::clamp(density, 0.0F, 1.0F));
+    const float density = std::clamp(density_over(covered), 0.0F, 1.0F);
+    const float wanted = sizes_.largest * std::pow(sizes_.smallest / sizes_.largest, density);
     if (size / 2 >= sizes_.smallest * 0.99F && wanted < size * 0.7F) {
       for (int below = 0; below < 4; ++below)
         visit(2 * square + cv::Point(below % 2, below / 2), size / 2, level + 1);
@@ -70,6 +108,7 @@ class Quadtree {
   CellSizes sizes_;
   cv::Point2f origin_;
   cv::Size area_;
+  cv::Size sampled_;
   cv::Mat1d sums_;
   std::vector<Seed> seeds_;
 };
@@ -81,121 +120,188 @@ struct Centre {
   float weight;  // of a squared distance in pixels, against a squared colour difference
 };
 
-// Each pixel may only join the centres whose reach covers its square of the bins.
+// What the pixels that joined one centre add up to. The sums are whole numbers, so their order
+// does not change them.
+struct Sums {
+  std::int64_t count, x, y, blue, green, red;
+
+  void add(int px, int py, cv::Vec3b colour) {
+    count += 1;
+    x += px;
+    y += py;
+    blue += colour[0];
+    green += colour[1];
+    red += colour[2];
+  }
+  void add(const Sums& other) {
+    count += other.count;
+    x += other.x;
+    y += other.y;
+    blue += other.blue;
+    green += other.green;
+    red += other.red;
+  }
+};
+
+// The picture in square bins, each with the centres whose reach covers some of it. A pixel looks
+// only at its bin's centres, and a bin row is one task, so each bin keeps its own sums.
 class Bins {
  public:
-  Bins(cv::Size area, float side) : side_(std::max(2.0F, side)) {
-    columns_ = cvCeil(area.width / side_) + 1;
-    lists_.resize(static_cast<std::size_t>(columns_) * (cvCeil(area.height / side_) + 1));
+  Bins(cv::Size area, float side) : area_(area), side_(std::max(4, cvRound(side))) {
+    columns_ = (area.width + side_ - 1) / side_;
+    rows_ = (area.height + side_ - 1) / side_;
+    starts_.resize(static_cast<std::size_t>(columns_) * rows_ + 1);
   }
 
   void fill(const std::vector<Centre>& centres) {
-    for (std::vector<int>& list : lists_) list.clear();
-    const int rows = static_cast<int>(lists_.size()) / columns_;
+    std::vector<std::vector<int>> lists(static_cast<std::size_t>(columns_) * rows_);
     for (int index = 0; index < static_cast<int>(centres.size()); ++index) {
       const Centre& centre = centres[index];
-      const int left = std::max(0, cvFloor((centre.at.x - centre.reach) / side_));
-      const int right = std::min(columns_ - 1, cvFloor((centre.at.x + centre.reach) / side_));
-      const int top = std::max(0, cvFloor((centre.at.y - centre.reach) / side_));
-      const int bottom = std::min(rows - 1, cvFloor((centre.at.y + centre.reach) / side_));
-      for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column)
-          lists_[row * columns_ + column].push_back(index);
+      const auto bin_of = [&](float at, int bins) {
+        return std::clamp(cvFloor(at / static_cast<float>(side_)), 0, bins - 1);
+      };
+      for (int row = bin_of(centre.at.y - centre.reach, rows_);
+           row <= bin_of(centre.at.y + centre.reach, rows_); ++row) {
+        for (int column = bin_of(centre.at.x - centre.reach, columns_);
+             column <= bin_of(centre.at.x + centre.reach, columns_); ++column)
+          lists[row * columns_ + column].push_back(index);
       }
     }
+    members_.clear();
+    for (std::size_t bin = 0; bin < lists.size(); ++bin) {
+      starts_[bin] = static_cast<int>(members_.size());
+      members_.insert(members_.end(), lists[bin].begin(), lists[bin].end());
+    }
+    starts_.back() = static_cast<int>(members_.size());
   }
 
-  const std::vector<int>& at(int x, int y) const {
-    return lists_[static_cast<int>(y / side_) * columns_ + static_cast<int>(x / side_)];
+  // Gives each pixel the nearest centre of its bin, and sums what each centre won.
+  void assign(const cv::Mat3b& picture, const std::vector<Centre>& centres, cv::Mat1i& labels,
+              std::vector<Sums>& won) const {
+    std::vector<Sums> slots(members_.size(), Sums{});
+    for_each_index(rows_, [&](int row) {
+      const int bottom = std::min(area_.height, (row + 1) * side_);
+      for (int y = row * side_; y < bottom; ++y) {
+        for (int column = 0; column < columns_; ++column) assign_run(picture, centres, labels, slots, row, column, y);
+      }
+    });
+    won.assign(centres.size(), Sums{});
+    for (std::size_t slot = 0; slot < members_.size(); ++slot) won[members_[slot]].add(slots[slot]);
   }
 
  private:
-  float side_;
-  int columns_;
-  std::vector<std::vector<int>> lists_;
-};
-
-void assign(const cv::Mat3b& picture, const std::vector<Centre>& centres, const Bins& bins,
-            cv::Mat1i& labels) {
-  for_each_row(picture.rows, [&](int y) {
-    for (int x = 0; x < picture.cols; ++x) {
-      const cv::Vec3f colour = picture(y, x);
+  void assign_run(const cv::Mat3b& picture, const std::vector<Centre>& centres,
+                  cv::Mat1i& labels, std::vector<Sums>& slots, int row, int column,
+                  int y) const {
+    const int bin = row * columns_ + column;
+    const int first = starts_[bin];
+    const int last = starts_[bin + 1];
+    if (first == last) return;  // the pixels keep the centres they had
+    const cv::Vec3b* colours = picture[y];
+    int* label = labels[y];
+    const int right = std::min(area_.width, (column + 1) * side_);
+    for (int x = column * side_; x < right; ++x) {
+      const cv::Vec3f colour = colours[x];
       const cv::Point2f place(static_cast<float>(x), static_cast<float>(y));
       float nearest = std::numeric_limits<float>::max();
-      for (const int index : bins.at(x, y)) {
-        const Centre& centre = centres[index];
+      int chosen = first;
+      for (int slot = first; slot < last; ++slot) {
+        const Centre& centre = centres[members_[slot]];
         const cv::Point2f apart = place - centre.at;
-        if (std::max(std::abs(apart.x), std::abs(apart.y)) > centre.reach) continue;
         const cv::Vec3f unlike = colour - centre.colour;
         const float distance = unlike.dot(unlike) + centre.weight * apart.dot(apart);
-        if (distance < nearest) {
-          nearest = distance;
-          labels(y, x) = index;
-        }
+        chosen = distance < nearest ? slot : chosen;
+        nearest = std::min(nearest, distance);
       }
+      label[x] = members_[chosen];
+      slots[chosen].add(x, y, colours[x]);
     }
-  });
+  }
+
+  cv::Size area_;
+  int side_;
+  int columns_;
+  int rows_;
+  std::vector<int> starts_;
+  std::vector<int> members_;
+};
+
+// Each centre moves to the middle of the pixels it won and takes their mean colour.
+void recentre(const std::vector<Sums>& won, std::vector<Centre>& centres) {
+  for (std::size_t index = 0; index < centres.size(); ++index) {
+    const Sums& sum = won[index];
+    if (sum.count == 0) continue;
+    const double count = static_cast<double>(sum.count);
+    centres[index].at = cv::Point2f(static_cast<float>(sum.x / count),
+                                    static_cast<float>(sum.y / count));
+    centres[index].colour =
+        cv::Vec3f(cv::Vec3d(static_cast<double>(sum.blue), static_cast<double>(sum.green),
+                            static_cast<double>(sum.red)) /
+                  count);
+  }
 }
 
-// Each centre moves to the middle of its pixels and takes their mean colour.
-void recentre(const cv::Mat3b& picture, const cv::Mat1i& labels, std::vector<Centre>& centres) {
-  struct Sums {
-    double count, x, y, blue, green, red;
+// A cell may fall apart into pieces; each piece too small to be a cell joins the piece beside it
+// that the scan met first. The numbers then follow the scan, as for any regions.
+Regions without_crumbs(const cv::Mat1i& labels, int least_area) {
+  const Regions pieces = regions_of(labels);
+  std::vector<int> areas(pieces.count);
+  for (int y = 0; y < labels.rows; ++y) {
+    for (int x = 0; x < labels.cols; ++x) ++areas[pieces.labels(y, x)];
+  }
+  constexpr int unsettled = -1;
+  std::vector<int> into(pieces.count);
+  for (int piece = 0; piece < pieces.count; ++piece)
+    into[piece] = areas[piece] >= least_area ? piece : unsettled;
+  const auto settle = [&](int piece, int beside) {
+    if (into[piece] == unsettled && beside != piece && into[beside] != unsettled)
+      into[piece] = into[beside];
   };
-  std::vector<Sums> sums(centres.size());
-  for (int y = 0; y < picture.rows; ++y) {
-    for (int x = 0; x < picture.cols; ++x) {
-      Sums& sum = sums[labels(y, x)];
-      const cv::Vec3b colour = picture(y, x);
-      sum = {sum.count + 1, sum.x + x,         sum.y + y,
-             sum.blue + colour[0], sum.green + colour[1], sum.red + colour[2]};
+  const cv::Mat1i& piece = pieces.labels;
+  for (int y = 0; y < labels.rows; ++y) {
+    for (int x = 0; x < labels.cols; ++x) {
+      if (x > 0) settle(piece(y, x), piece(y, x - 1));
+      if (y > 0) settle(piece(y, x), piece(y - 1, x));
     }
   }
-  for (std::size_t index = 0; index < centres.size(); ++index) {
-    const Sums& sum = sums[index];
-    if (sum.count == 0) continue;
-    centres[index].at = cv::Point2f(cv::Point2d(sum.x, sum.y) / sum.count);
-    centres[index].colour = cv::Vec3f(cv::Vec3d(sum.blue, sum.green, sum.red) / sum.count);
+  for (int y = labels.rows - 1; y >= 0; --y) {
+    for (int x = labels.cols - 1; x >= 0; --x) {
+      if (x + 1 < labels.cols) settle(piece(y, x), piece(y, x + 1));
+      if (y + 1 < labels.rows) settle(piece(y, x), piece(y + 1, x));
+    }
   }
+  Regions cells{cv::Mat1i(labels.size())};
+  std::vector<int> numbers(pieces.count, unsettled);
+  for (int y = 0; y < labels.rows; ++y) {
+    for (int x = 0; x < labels.cols; ++x) {
+      const int own = piece(y, x);
+      const int kept = into[own] == unsettled ? own : into[own];
+      if (numbers[kept] == unsettled) numbers[kept] = cells.count++;
+      cells.labels(y, x) = numbers[kept];
+    }
+  }
+  return cells;
 }
 
 }  // namespace
-
-cv::Mat1f detail_density(const cv::Mat3b& picture, float reach) {
-  const cv::Mat grey = gaussian(as_floats(as_grey(picture)), 1);
-  cv::Mat1f across;
-  cv::Mat1f down;
-  cv::Sobel(grey, across, CV_32F, 1, 0, 3, 1.0 / 8);
-  cv::Sobel(grey, down, CV_32F, 0, 1, 3, 1.0 / 8);
-  cv::Mat1f detail;
-  cv::magnitude(across, down, detail);
-  // Eyes and lips are more than their edges: their darkness counts as well.
-  cv::Mat1f features;
-  features_of(picture).convertTo(features, CV_32F, 12.0 / 255);
-  const cv::Mat1f crowd = gaussian(detail + features, reach);
-  cv::Mat1f density(picture.size());
-  for_each_row(picture.rows, [&](int y) {
-    for (int x = 0; x < picture.cols; ++x) density(y, x) = ramp(3, 14, crowd(y, x));
-  });
-  return density;
-}
 
 Regions fitted_cells(const Study& study, const CellSizes& sizes) {
   const cv::Mat3b smooth = gaussian(study.picture, 0.8);
   const cv::Mat1f density = detail_density(study.picture, sizes.largest / 3);
   std::vector<Centre> centres;
-  for (const Seed& seed : Quadtree(density, sizes, study.origin).seeds()) {
+  for (const Seed& seed : Quadtree(density, smooth.size(), sizes, study.origin).seeds()) {
     const float weight = sizes.compactness * sizes.compactness / (seed.size * seed.size);
     centres.push_back({seed.at, smooth(study.pixel_at(seed.at)), seed.size, weight});
   }
   Bins bins(smooth.size(), sizes.smallest);
   cv::Mat1i labels(smooth.size(), 0);
+  std::vector<Sums> won;
   for (int round = 0; round < clustering_rounds; ++round) {
     bins.fill(centres);
-    assign(smooth, centres, bins, labels);
-    if (round + 1 < clustering_rounds) recentre(smooth, labels, centres);
+    bins.assign(smooth, centres, labels, won);
+    recentre(won, centres);
   }
-  return without_slivers(regions_of(labels), study.picture, 1);
+  return without_crumbs(labels, std::max(6, cvRound(sizes.smallest * sizes.smallest / 4)));
 }
 
 }  // namespace quorle::host

@@ -14,9 +14,6 @@ struct CellSizes {
   float irregularity;  // 0 to 1: how far a seed strays from the middle of its square
 };
 
-// From 0 on flat ground to 1 where edges and features crowd, smoothed over `reach` pixels.
-cv::Mat1f detail_density(const cv::Mat3b& picture, float reach);
-
 // The cells of the study's picture. The seeds are laid on the whole picture's grid, so that a tile
 // gets the cells that the whole would have there.
 Regions fitted_cells(const Study& study, const CellSizes& sizes);
