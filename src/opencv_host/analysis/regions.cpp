@@ -321,7 +321,9 @@ Regions merged_below(const Regions& regions, const cv::Mat3b& picture, int least
     feature[region] = darkest_step[region] > clearly && means[region].area * 10 >= least_area;
 
   DisjointSets sets(regions.count);
-  const auto too_small = [&](int root) { return feature[root] == 0 && means[root].area < least_area; };
+  const auto too_small = [&](int root) {
+    return feature[root] == 0 && means[root].area < least_area;
+  };
   // A region that grew from small ones may still be small; a second round gives it a neighbour.
   for (int round = 0; round < 2; ++round) {
     for (const auto& [first_apart, first, second] : pairs) {

@@ -85,9 +85,9 @@ class Quadtree {
 
   void visit(cv::Point square, float size, int level) {
     const cv::Point2f corner = cv::Point2f(square) * size - origin_;
-    const cv::Rect covered = cv::Rect(cvFloor(corner.x), cvFloor(corner.y), cvCeil(size) + 1,
-                                      cvCeil(size) + 1) &
-                             cv::Rect({}, area_);
+    const cv::Rect covered =
+        cv::Rect(cvFloor(corner.x), cvFloor(corner.y), cvCeil(size) + 1, cvCeil(size) + 1) &
+        cv::Rect({}, area_);
     if (covered.empty()) return;
     const float density = std::clamp(density_over(covered), 0.0F, 1.0F);
     const float wanted = sizes_.largest * std::pow(sizes_.smallest / sizes_.largest, density);
@@ -154,25 +154,33 @@ class Bins {
   }
 
   void fill(const std::vector<Centre>& centres) {
-    std::vector<std::vector<int>> lists(static_cast<std::size_t>(columns_) * rows_);
-    for (int index = 0; index < static_cast<int>(centres.size()); ++index) {
-      const Centre& centre = centres[index];
+    std::vector<cv::Rect> covers;
+    covers.reserve(centres.size());
+    std::fill(starts_.begin(), starts_.end(), 0);
+    for (const Centre& centre : centres) {
       const auto bin_of = [&](float at, int bins) {
         return std::clamp(cvFloor(at / static_cast<float>(side_)), 0, bins - 1);
       };
-      for (int row = bin_of(centre.at.y - centre.reach, rows_);
-           row <= bin_of(centre.at.y + centre.reach, rows_); ++row) {
-        for (int column = bin_of(centre.at.x - centre.reach, columns_);
-             column <= bin_of(centre.at.x + centre.reach, columns_); ++column)
-          lists[row * columns_ + column].push_back(index);
+      const cv::Point first(bin_of(centre.at.x - centre.reach, columns_),
+                            bin_of(centre.at.y - centre.reach, rows_));
+      const cv::Point last(bin_of(centre.at.x + centre.reach, columns_),
+                           bin_of(centre.at.y + centre.reach, rows_));
+      covers.emplace_back(first, last + cv::Point(1, 1));
+      for (int row = first.y; row <= last.y; ++row) {
+        for (int column = first.x; column <= last.x; ++column)
+          ++starts_[row * columns_ + column + 1];
       }
     }
-    members_.clear();
-    for (std::size_t bin = 0; bin < lists.size(); ++bin) {
-      starts_[bin] = static_cast<int>(members_.size());
-      members_.insert(members_.end(), lists[bin].begin(), lists[bin].end());
+    for (std::size_t bin = 1; bin < starts_.size(); ++bin) starts_[bin] += starts_[bin - 1];
+    members_.resize(starts_.back());
+    std::vector<int> filled(starts_.begin(), starts_.end() - 1);
+    for (int index = 0; index < static_cast<int>(centres.size()); ++index) {
+      const cv::Rect& cover = covers[index];
+      for (int row = cover.y; row < cover.br().y; ++row) {
+        for (int column = cover.x; column < cover.br().x; ++column)
+          members_[filled[row * columns_ + column]++] = index;
+      }
     }
-    starts_.back() = static_cast<int>(members_.size());
   }
 
   // Gives each pixel the nearest centre of its bin, and sums what each centre won.
@@ -182,7 +190,8 @@ class Bins {
     for_each_index(rows_, [&](int row) {
       const int bottom = std::min(area_.height, (row + 1) * side_);
       for (int y = row * side_; y < bottom; ++y) {
-        for (int column = 0; column < columns_; ++column) assign_run(picture, centres, labels, slots, row, column, y);
+        for (int column = 0; column < columns_; ++column)
+          assign_run(picture, centres, labels, slots, row, column, y);
       }
     });
     won.assign(centres.size(), Sums{});
@@ -190,9 +199,8 @@ class Bins {
   }
 
  private:
-  void assign_run(const cv::Mat3b& picture, const std::vector<Centre>& centres,
-                  cv::Mat1i& labels, std::vector<Sums>& slots, int row, int column,
-                  int y) const {
+  void assign_run(const cv::Mat3b& picture, const std::vector<Centre>& centres, cv::Mat1i& labels,
+                  std::vector<Sums>& slots, int row, int column, int y) const {
     const int bin = row * columns_ + column;
     const int first = starts_[bin];
     const int last = starts_[bin + 1];
@@ -232,8 +240,8 @@ void recentre(const std::vector<Sums>& won, std::vector<Centre>& centres) {
     const Sums& sum = won[index];
     if (sum.count == 0) continue;
     const double count = static_cast<double>(sum.count);
-    centres[index].at = cv::Point2f(static_cast<float>(sum.x / count),
-                                    static_cast<float>(sum.y / count));
+    centres[index].at =
+        cv::Point2f(static_cast<float>(sum.x / count), static_cast<float>(sum.y / count));
     centres[index].colour =
         cv::Vec3f(cv::Vec3d(static_cast<double>(sum.blue), static_cast<double>(sum.green),
                             static_cast<double>(sum.red)) /
