@@ -10,6 +10,7 @@
 #include "host/radial_blur.h"
 #include "opencv_host/analysis/orientation_field.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/smooth/gaussian.h"
 #include "support/harness.h"
 
 namespace quorle::testing {
@@ -85,6 +86,22 @@ TEST(Blur, MatchesTheExactGaussianInEveryForm) {
     EXPECT_TRUE(alike(after(host::blur, picture, -1), picture));
     EXPECT_TRUE(alike(after(host::blur, picture, 1e300),
                       flat(picture.cols, picture.rows, cv::mean(picture), picture.type()), {1}));
+  }
+}
+
+TEST(Blur, GivesTheSameRowsOneAtATime) {
+  const cv::Mat pictures[] = {as_floats(host::as_grey(grainy_photo())), as_floats(noise(3, 40))};
+  for (const cv::Mat& picture : pictures) {
+    for (const double sigma : {0.6, 1.0, 4.5}) {
+      ASSERT_TRUE(host::GaussianRows::convolves_directly(sigma));
+      const cv::Mat whole = host::gaussian(picture, sigma);
+      host::GaussianRows rows(picture, sigma);
+      for (int y = picture.rows - 1; y >= 0; y -= 3) {
+        const cv::Mat row(1, picture.cols, picture.type(), const_cast<float*>(rows.row(y)));
+        EXPECT_EQ(cv::norm(row, whole.row(y), cv::NORM_INF), 0)
+            << picture.size() << " at " << sigma << ", row " << y;
+      }
+    }
   }
 }
 

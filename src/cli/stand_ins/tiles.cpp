@@ -52,13 +52,29 @@ cv::Mat paint_drop(const Commission&) {
       [](float u, float v) { return cv::Vec4f(dome(u, v), dome(u, v), dome(u, v), disc(u, v)); });
 }
 
-// Shallow dents, lit from the side, around middle grey.
+// Round dents struck close together, each lit from the top left, around middle grey: the
+// sheet's dimples must show through any colour that is laid over it.
+float dent_depth(float x, float y) {
+  constexpr float pitch = 18;
+  const int column = static_cast<int>(std::floor(x / pitch));
+  const int row = static_cast<int>(std::floor(y / pitch));
+  float depth = 0;
+  for (int r = row - 1; r <= row + 1; ++r) {
+    for (int c = column - 1; c <= column + 1; ++c) {
+      const float centre_x = (c + 0.5F + 0.4F * host::signed_noise(c, r, 21)) * pitch;
+      const float centre_y = (r + 0.5F + 0.4F * host::signed_noise(c, r, 22)) * pitch;
+      const float radius = pitch * (0.75F + 0.2F * host::unit_noise(c, r, 23));
+      const float reach = std::hypot(x - centre_x, y - centre_y) / radius;
+      depth = std::max(depth, std::sqrt(std::max(1 - reach * reach, 0.0F)));
+    }
+  }
+  return depth;
+}
+
 cv::Mat hammered_glass(const Commission&) {
-  const auto height = [](float x, float y) {
-    return clouds(0.8F * x + 0.6F * y, 0.8F * y - 0.6F * x, 7, 2, 3);
-  };
   return shaded(sheet_size, [&](float x, float y) {
-    return 118 + 150 * (height(x + 1, y + 1) - height(x - 1, y - 1)) + 50 * clouds(x, y, 60, 2, 5);
+    const float slope = dent_depth(x + 1.5F, y + 1.5F) - dent_depth(x - 1.5F, y - 1.5F);
+    return 122 + 140 * slope + 24 * clouds(x, y, 60, 2, 5);
   });
 }
 

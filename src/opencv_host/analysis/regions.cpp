@@ -302,6 +302,48 @@ Regions merged_where_alike(const Regions& regions, const cv::Mat3b& picture, flo
   });
 }
 
+Regions merged_below(const Regions& regions, const cv::Mat3b& picture, int least_area) {
+  constexpr float clearly = 20;
+  std::vector<RegionMeans> means = region_means(regions, picture);
+  const auto apart = [&](int a, int b) { return cv::norm(means[a].colour - means[b].colour); };
+  const Pairs touching = neighbours_of(regions.labels);
+  std::vector<float> darkest_step(regions.count, std::numeric_limits<float>::max());
+  std::vector<std::tuple<double, int, int>> pairs;
+  for (const auto& [a, b] : touching) {
+    pairs.emplace_back(apart(a, b), a, b);
+    const float lighter = luma_of(means[b].colour) - luma_of(means[a].colour);
+    darkest_step[a] = std::min(darkest_step[a], lighter);
+    darkest_step[b] = std::min(darkest_step[b], -lighter);
+  }
+  std::ranges::sort(pairs);
+  std::vector<std::uint8_t> feature(regions.count);
+  for (int region = 0; region < regions.count; ++region)
+    feature[region] = darkest_step[region] > clearly && means[region].area * 10 >= least_area;
+
+  DisjointSets sets(regions.count);
+  const auto too_small = [&](int root) {
+    return feature[root] == 0 && means[root].area < least_area;
+  };
+  // A region that grew from small ones may still be small; a second round gives it a neighbour.
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& [first_apart, first, second] : pairs) {
+      const int a = sets.root(first);
+      const int b = sets.root(second);
+      if (a == b || (!too_small(a) && !too_small(b))) continue;
+      const int area = means[a].area + means[b].area;
+      const cv::Vec3f colour =
+          (means[a].colour * means[a].area + means[b].colour * means[b].area) / area;
+      const int joined = sets.join(a, b);
+      means[joined] = {.area = area, .colour = colour};
+      feature[joined] = 0;
+    }
+  }
+  const int* label = regions.labels[0];
+  return connected(regions.labels.size(), [&](int a, int b) {
+    return label[a] == label[b] || sets.find(label[a]) == sets.find(label[b]);
+  });
+}
+
 Regions without_slivers(const Regions& regions, const cv::Mat3b& picture, int radius) {
   cv::Mat1i labels = cores_of(regions.labels, radius);
   const std::vector<RegionMeans> means = region_means(regions, picture);

@@ -37,6 +37,11 @@ cv::Mat1f border_distances(const Regions& regions);
 // Joins neighbours, the most alike first, while their mean colours lie within `distance` levels.
 Regions merged_where_alike(const Regions& regions, const cv::Mat3b& picture, float distance);
 
+// Joins every region of fewer than `least_area` pixels to a neighbour, the most alike pairs first,
+// until none is left so small. A small region that is clearly darker than all around it is a
+// feature, such as an eye, and stays if it has a tenth of that area.
+Regions merged_below(const Regions& regions, const cv::Mat3b& picture, int least_area);
+
 // Dissolves every region, and every spur of one, that has no room for a square of 2 x radius + 1
 // pixels. The neighbours grow into the space, each taking the pixels that are most like it. Small
 // dark features stay.

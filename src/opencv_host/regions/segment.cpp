@@ -25,9 +25,12 @@ cv::Mat3b with_hues_stressed(cv::Mat3b picture) {
   return picture;
 }
 
-// Small patches choose their colour, not single pixels, which would leave specks and fringes.
-Regions regions_by_palette(const cv::Mat3b& picture, const Palette& palette) {
-  const Regions patches = without_slivers(segment_graph(picture, 0.5, 12, 12), picture, 1);
+// Small patches choose their colour, not single pixels, which would leave specks and fringes. Then
+// the regions too small to be worth an outline join their most alike neighbour.
+Regions regions_by_palette(const cv::Mat3b& picture, const Palette& palette, int least_area) {
+  // Patches that shade into each other, as skin does, choose together.
+  const Regions patches = merged_where_alike(
+      without_slivers(segment_graph(picture, 0.5, 12, 12), picture, 1), picture, 10);
   std::vector<int> chosen;
   for (const RegionMeans& patch : region_means(patches, picture))
     chosen.push_back(entry_for(palette, patch.colour));
@@ -35,7 +38,7 @@ Regions regions_by_palette(const cv::Mat3b& picture, const Palette& palette) {
   for_each_row(picture.rows, [&](int y) {
     for (int x = 0; x < picture.cols; ++x) entries(y, x) = chosen[patches.labels(y, x)];
   });
-  return regions_of(entries);
+  return merged_below(regions_of(entries), picture, least_area);
 }
 
 }  // namespace
@@ -47,7 +50,8 @@ void segment(Image source, Image destination, ToneLevels levels, Colour outline)
   double least_contrast = call.clamped("thresh", levels.thresh, 0, 450);
   const cv::Mat3b calm = with_hues_stressed(flattened(study.picture, 6, 0.2));
   const Palette palette = palette_of(calm, cvRound(call.clamped("colors", levels.colours, 2, 64)));
-  const Regions regions = regions_by_palette(calm, palette);
+  const Regions regions =
+      regions_by_palette(calm, palette, cvRound(study.side * study.side / 3000));
   const Outlines outlines = study.to_photo(outlines_of(regions, 1.1F, Sides::curved));
 
   const std::vector<RegionMeans> means = region_means(regions, calm);

@@ -3,6 +3,7 @@
 #include "opencv_host/core/noise.h"
 #include "opencv_host/drawing/marks.h"
 #include "opencv_host/regions/features.h"
+#include "opencv_host/regions/fitted_cells.h"
 #include "opencv_host/regions/pigments.h"
 #include "opencv_host/regions/study.h"
 #include "opencv_host/smooth/gaussian.h"
@@ -13,10 +14,13 @@ namespace {
 const cv::Vec3f lead(14, 12, 12);
 const cv::Vec3f lead_shine(104, 96, 92);
 
-// The photo's regions, with the large ones cut into panes as a glazier would have to.
+// Panes cut along the photo's edges, large on flat ground and small among its details.
 Regions panes_of(const Study& study, float edges) {
   const float pitch = std::max(8.0F, study.side / (8 + 1.8F * std::sqrt(edges)));
-  return study.cells({.pitch = pitch, .irregularity = 0.9F}, 22 + 1100 / (edges + 15));
+  return fitted_cells(study, {.largest = pitch,
+                              .smallest = std::max(5.0F, pitch / 4),
+                              .compactness = 36,
+                              .irregularity = 0.9F});
 }
 
 // No two sheets of glass are alike, and none is black.

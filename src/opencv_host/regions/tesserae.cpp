@@ -1,5 +1,6 @@
 #include "host/cells.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/regions/fitted_cells.h"
 #include "opencv_host/regions/pigments.h"
 #include "opencv_host/regions/study.h"
 
@@ -9,7 +10,10 @@ void mosaic2(Image source, Image destination) {
   const Call call("mosaic2");
   const Study study(call.read(source), 0.65F);
   const float pitch = std::max(8.0F, study.side / 60);
-  const Regions stones = study.cells({.pitch = pitch, .irregularity = 0.5F}, 34);
+  const Regions stones = fitted_cells(study, {.largest = pitch,
+                                              .smallest = std::max(5.0F, pitch * 0.45F),
+                                              .compactness = 40,
+                                              .irregularity = 0.5F});
   const std::vector<RegionMeans> means = region_means(stones, study.picture);
   const Outlines outlines = study.to_photo(outlines_of(stones, 2, Sides::straight));
 

@@ -53,11 +53,22 @@ cv::Mat deconvolved(const cv::Mat& plane, double sigma, int iterations, Step ste
   cv::Mat estimate = copy_of(observed);
   cv::Mat next(plane.size(), CV_32F);
   for (int iteration = 0; iteration < iterations; ++iteration) {
-    const cv::Mat blurred = gaussian(estimate, sigma);
-    for_each_row(plane.rows, [&](int y) {
-      advance_row(estimate, y, observed.ptr<float>(y), blurred.ptr<float>(y), step,
-                  next.ptr<float>(y));
-    });
+    if (GaussianRows::convolves_directly(sigma)) {
+      // Each row of the blur is used where it is made, so that no blurred copy of the plane goes
+      // through memory.
+      for_each_strip(plane.rows, [&](cv::Range rows) {
+        GaussianRows blurred(estimate, sigma);
+        for (int y = rows.start; y < rows.end; ++y)
+          advance_row(estimate, y, observed.ptr<float>(y), blurred.row(y), step,
+                      next.ptr<float>(y));
+      });
+    } else {
+      const cv::Mat blurred = gaussian(estimate, sigma);
+      for_each_row(plane.rows, [&](int y) {
+        advance_row(estimate, y, observed.ptr<float>(y), blurred.ptr<float>(y), step,
+                    next.ptr<float>(y));
+      });
+    }
     std::swap(estimate, next);
   }
   return with_depth(estimate, plane.depth());

@@ -28,21 +28,32 @@ QUORLE_VECTORISED void store_row(const float* __restrict row, cv::Mat& pixels, i
   for (int i = 0; i < count; ++i) out[i] = static_cast<uchar>(static_cast<int>(row[i] + 0.5F));
 }
 
-cv::Mat convolved(const cv::Mat& pixels, double sigma_x, double sigma_y) {
-  // Floats may be differentiated next, which would show the step at the kernel's end.
-  const double reach = pixels.depth() == CV_8U ? 3 : 4;
-  const HalfKernel along = gaussian_kernel(sigma_x, reach);
-  const HalfKernel down = gaussian_kernel(sigma_y, reach);
+// Floats may be differentiated next, which would show the step at the kernel's end.
+double reach_for(const cv::Mat& pixels) { return pixels.depth() == CV_8U ? 3 : 4; }
+
+// Row `y` of the blur into `scratch[0]`, by way of `scratch[1]`.
+void convolve_row(const cv::Mat& pixels, int y, const HalfKernel& along, const HalfKernel& down,
+                  cv::Mat1f& scratch) {
   const int channels = pixels.channels();
   const int margin = radius_of(along);
+  float* row = scratch[1] + margin * channels;
+  convolve_down(pixels, y, down, row);
+  mirror_margins(row, pixels.cols, channels, margin);
+  convolve_along(row, pixels.cols, channels, along, scratch[0]);
+}
+
+cv::Mat1f scratch_for(const cv::Mat& pixels, const HalfKernel& along) {
+  return cv::Mat1f(2, (pixels.cols + 2 * radius_of(along)) * pixels.channels());
+}
+
+cv::Mat convolved(const cv::Mat& pixels, double sigma_x, double sigma_y) {
+  const HalfKernel along = gaussian_kernel(sigma_x, reach_for(pixels));
+  const HalfKernel down = gaussian_kernel(sigma_y, reach_for(pixels));
   cv::Mat result(pixels.size(), pixels.type());
   for_each_strip(pixels.rows, [&](cv::Range rows) {
-    cv::Mat1f scratch(2, (pixels.cols + 2 * margin) * channels);
-    float* row = scratch[1] + margin * channels;
+    cv::Mat1f scratch = scratch_for(pixels, along);
     for (int y = rows.start; y < rows.end; ++y) {
-      convolve_down(pixels, y, down, row);
-      mirror_margins(row, pixels.cols, channels, margin);
-      convolve_along(row, pixels.cols, channels, along, scratch[0]);
+      convolve_row(pixels, y, along, down, scratch);
       store_row(scratch[0], result, y);
     }
   });
@@ -179,6 +190,21 @@ cv::Mat gaussian(const cv::Mat& pixels, double sigma) {
       convolved(shrunk(pixels, grid), remaining_sigma(pixels.cols, grid.width, sigma),
                 remaining_sigma(pixels.rows, grid.height, sigma));
   return enlarged(cells, pixels.size(), pixels.type());
+}
+
+GaussianRows::GaussianRows(const cv::Mat& pixels, double sigma)
+    : pixels_(pixels),
+      along_(gaussian_kernel(sigma, reach_for(pixels))),
+      down_(along_),
+      scratch_(scratch_for(pixels, along_)) {}
+
+bool GaussianRows::convolves_directly(double sigma) {
+  return sigma > 0 && sigma <= widest_direct_sigma;
+}
+
+const float* GaussianRows::row(int y) {
+  convolve_row(pixels_, y, along_, down_, scratch_);
+  return scratch_[0];
 }
 
 void blur(Image source, Image destination, double size) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <opencv2/core/mat.hpp>
 
 namespace quorle::host {
@@ -8,5 +10,24 @@ namespace quorle::host {
 // cores and at a cost that does not grow with the finite `sigma`. At 0 or less it returns `pixels`
 // itself.
 cv::Mat gaussian(const cv::Mat& pixels, double sigma);
+
+// The rows of `gaussian(pixels, sigma)` one at a time, for a loop that uses each row where it is
+// made instead of storing the whole blur. Only for a sigma above 0 that `convolves_directly`;
+// each thread needs its own.
+class GaussianRows {
+ public:
+  GaussianRows(const cv::Mat& pixels, double sigma);
+
+  static bool convolves_directly(double sigma);
+
+  // Valid until the next call. Float pixels only.
+  const float* row(int y);
+
+ private:
+  const cv::Mat& pixels_;
+  std::vector<float> along_;
+  std::vector<float> down_;
+  cv::Mat1f scratch_;
+};
 
 }  // namespace quorle::host
