@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <utility>
 
 #include <opencv2/core.hpp>
@@ -8,7 +9,8 @@
 
 namespace quorle::host {
 
-// Union-find over the numbers from 0, by size and with path halving.
+// Union-find over the numbers from 0, by size and with path halving. Threads may look up roots in
+// one set at once, so long as none of them joins it meanwhile.
 class DisjointSets {
  public:
   // A member for each pixel. A matrix reuses the run's memory, where a vector would fault it in.
@@ -19,21 +21,24 @@ class DisjointSets {
   DisjointSets& operator=(const DisjointSets&) = delete;
 
   int root(int member) {
-    while (links_[member] >= 0) {
-      const int parent = links_[member];
-      if (links_[parent] < 0) return parent;
-      member = links_[member] = links_[parent];
+    for (int parent = link(member); parent >= 0; parent = link(member)) {
+      const int grandparent = link(parent);
+      if (grandparent < 0) return parent;
+      std::atomic_ref(links_[member]).store(grandparent, std::memory_order_relaxed);
+      member = grandparent;
     }
     return member;
   }
 
-  // The same without shortening the path, so that many threads may ask at once.
+  // The same without shortening the path.
   int find(int member) const {
-    while (links_[member] >= 0) member = links_[member];
+    for (int parent = link(member); parent >= 0; parent = link(member)) member = parent;
     return member;
   }
 
   int size(int set) const { return -links_[set]; }
+
+  void fetch(int member) const { __builtin_prefetch(links_ + member); }
 
   // Takes two different roots and returns the root of their union.
   int join(int a, int b) {
@@ -44,6 +49,10 @@ class DisjointSets {
   }
 
  private:
+  int link(int member) const {
+    return std::atomic_ref(links_[member]).load(std::memory_order_relaxed);
+  }
+
   cv::Mat store_;
   int* links_;  // a member's parent, or minus a root's size
 };
