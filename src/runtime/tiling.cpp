@@ -14,56 +14,67 @@
 namespace quorle {
 namespace {
 
-constexpr double most_tiles = 11;
+constexpr double last_index_cap = 10;
 constexpr double default_overlap = 10;
 
-// The tiles along one side of the area, numbered from 0 to `last`.
+// The tiles along one side of the area, numbered from 0 to `last`, in whole pixels. Each starts
+// where the band at the end of the one before it starts, so that the two ramps over a band always
+// meet pixel for pixel. Tiles that started at fractions would be rounded each on its own, and a
+// band could then end a pixel away from its partner: a bright or dark line along the seam.
 struct Axis {
   double extent;
   int last;
-  double overlap;
   double tile;
+  double band;
 
-  double band() const { return 2 * overlap; }
-  double start(int index) const { return (tile - band()) * index; }
+  double start(int index) const { return (tile - band) * index; }
   double length(int index) const { return std::min(tile, extent - start(index)); }
+  bool reaches_edge() const { return start(last) + tile >= extent; }
 
   // The tiles reach the far edge, and the two bands of a middle tile do not meet.
-  bool works() const { return start(last) + tile >= extent && band() * std::min(last, 2) <= tile; }
+  bool works() const { return reaches_edge() && band * std::min(last, 2) <= tile; }
 };
 
 // What tells the two engines apart.
 struct Engine {
-  double (*tile_length)(double extent, int last, double overlap);
+  double (*tile_length)(double extent, double last, double overlap);
   double worker_share;
 };
 
-constexpr Engine wide_tiles{
-    .tile_length = [](double extent, int last,
-                      double overlap) { return std::ceil(extent / std::max(last, 1)) + overlap; },
-    .worker_share = 0.9};
+// A grid of 1, which callers leave untiled, would be one tile of the whole area.
+double wide_tile(double extent, double last, double overlap) {
+  return std::ceil(extent / (last > 0 ? last : 1)) + overlap;
+}
 
-constexpr Engine even_tiles{
-    .tile_length = [](double extent, int last,
-                      double overlap) { return std::ceil(extent / (last + 1)) + 2 * overlap; },
-    .worker_share = 1.0};
+double even_tile(double extent, double last, double overlap) {
+  return std::ceil(extent / (last + 1)) + 2 * overlap;
+}
+
+constexpr Engine wide_tiles{.tile_length = wide_tile, .worker_share = 0.9};
+constexpr Engine even_tiles{.tile_length = even_tile, .worker_share = 1.0};
+
+// The index of the last row and column. Below a grid of 1 there would be no tile, or none with a
+// size, so that counts as 1.
+double last_index() { return std::clamp(number_or("split_grid_size", 1) - 1, 0.0, last_index_cap); }
 
 double wanted_overlap() {
   if (!has("split_grid_size")) return 0;
   const double overlap = number_or("split_overlap", default_overlap);
   if (overlap < 0) reject("split_overlap", "must not be negative");
-  return std::floor(overlap);
+  return overlap;
 }
 
-// An overlap that is too large for the grid would leave dark strips, so it is lowered until the
-// layout works. With none it always does.
+// The tiles are sized for the grid as given, which may be fractional, and numbered up to its whole
+// part, or one more where those would stop short of the edge. An overlap that is too large for the
+// grid would leave dark strips, so it is lowered, a pixel at a time, until the layout works. With
+// none it always does.
 Axis lay_out(const Engine& engine, double extent) {
-  const int last =
-      static_cast<int>(std::clamp(number_or("split_grid_size", 1), 1.0, most_tiles)) - 1;
-  for (int overlap = static_cast<int>(std::min(wanted_overlap(), extent));; --overlap) {
-    const Axis axis{extent, last, static_cast<double>(overlap),
-                    engine.tile_length(extent, last, overlap)};
-    if (overlap <= 0 || axis.works()) return axis;
+  const double last = last_index();
+  for (double overlap = std::min(wanted_overlap(), extent);; overlap = std::max(overlap - 1, 0.0)) {
+    Axis axis{extent, static_cast<int>(last), std::round(engine.tile_length(extent, last, overlap)),
+              std::round(2 * overlap)};
+    if (!axis.reaches_edge()) axis.last = static_cast<int>(std::ceil(last));
+    if (overlap == 0 || axis.works()) return axis;
   }
 }
 
@@ -109,7 +120,7 @@ struct TiledJob {
     worker(tile, worked);
 
     stage.next(1 - engine.worker_share);
-    draw_feather(mask, tile_size(), {across.band(), down.band()},
+    draw_feather(mask, tile_size(), {across.band, down.band},
                  {.top = row != 0,
                   .bottom = row != down.last,
                   .left = column != 0,
@@ -133,10 +144,11 @@ void run_tiles(const Engine& engine, const Worker& worker, Image source, Size ar
   const Image mask = host::create_image(job.tile_size());
 
   const Stage whole(1.0);
-  const int side = job.across.last + 1;
-  for (int row = 0; row < side; ++row) {
-    for (int column = 0; column < side; ++column) {
-      const Stage tile(1.0 / (side * side));
+  const int columns = job.across.last + 1;
+  const int rows = job.down.last + 1;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const Stage tile(1.0 / (rows * columns));
       empty_stage(0.1);
       const Stage work(0.9);
       job.process(row, column, mask);

@@ -53,6 +53,18 @@ TEST(Tiling, TilesLieWhereEachEnginePutsThem) {
       {even_engine, {{"split_grid_size", 2.0}}, 520, {0, 500}},
       {even_engine, {{"split_grid_size", 1.0}}, 1020, {0}},
       {even_engine, {}, 1000, {0}},
+      // More than 11 a side counts as 11.
+      {wide_engine,
+       {{"split_grid_size", 20.0}},
+       110,
+       {0, 90, 180, 270, 360, 450, 540, 630, 720, 810, 900}},
+      // A fractional grid sizes the tiles for itself, and a fractional overlap is rounded with the
+      // tile, not cut down.
+      {wide_engine, {{"split_grid_size", 2.5}}, 677, {0, 657}},
+      {wide_engine, {{"split_grid_size", 3.0}, {"split_overlap", 10.9}}, 511, {0, 489, 978}},
+      {even_engine, {{"split_grid_size", 2.0}, {"split_overlap", 10.9}}, 522, {0, 500}},
+      // Two tiles of 400 would stop short of the edge, so a third one is laid.
+      {even_engine, {{"split_grid_size", 2.5}}, 420, {0, 400, 800}},
   };
   for (const auto& test : cases) {
     std::vector<double> starts;
