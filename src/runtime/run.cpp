@@ -1,7 +1,5 @@
 #include "runtime/run.h"
 
-#include <array>
-#include <charconv>
 #include <utility>
 
 #include "host/error.h"
@@ -16,10 +14,7 @@ thread_local Run* current_run = nullptr;
 
 std::string to_text(const Value& value) {
   if (const auto* text = std::get_if<std::string>(&value)) return *text;
-  std::array<char, 32> digits{};
-  const auto written =
-      std::to_chars(digits.data(), digits.data() + digits.size(), std::get<double>(value));
-  return {digits.data(), written.ptr};
+  return written_number(std::get<double>(value), /*exact=*/true);
 }
 
 Run::Run(Parameters supplied) : parameters(std::move(supplied)) {

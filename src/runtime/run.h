@@ -15,7 +15,7 @@ using Value = std::variant<double, std::string>;
 using Parameters = std::map<std::string, Value, std::less<>>;
 using Names = std::set<std::string, std::less<>>;
 
-// A text as it stands, a number in its shortest form.
+// A text as it stands; a number in the shortest form that reads back as the same number.
 std::string to_text(const Value& value);
 
 // The run that is current on this thread while the object lives. Nothing of it outlasts the object.

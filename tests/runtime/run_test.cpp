@@ -16,11 +16,13 @@ TEST(Parameters, ReadersNameTheCulpritAndTestsNeverFail) {
   EXPECT_TRUE(fails_naming("\"word\" must be a number", [] { number_or("word", 1); }));
   EXPECT_TRUE(fails_naming("\"nan\"", [] { number("nan"); }));
   EXPECT_TRUE(fails_naming("\"zero\"", [] { positive("zero"); }));
-  EXPECT_TRUE(fails_naming("\"vast\"", [] { count("vast"); }));
+  EXPECT_TRUE(
+      fails_naming("\"vast\" must be at most 1000000, not 1000000000000", [] { count("vast"); }));
   EXPECT_TRUE(
       fails_naming("\"many\"; the choices are Multiply, Overlay", [] { blend_mode("word"); }));
   EXPECT_EQ(count("some"), 2);
   EXPECT_EQ(text("some"), "2.9");
+  EXPECT_EQ(concat(1000001.0, ' ', 0.5, ' ', 0.1 + 0.2, ' ', 0.1F), "1000001 0.5 0.3 0.1");
   EXPECT_TRUE(has("zero"));
   EXPECT_FALSE(equals("gone", 0) || flag("word") || is("zero", "0"));
 }
