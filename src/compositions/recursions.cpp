@@ -23,13 +23,20 @@ void recursion_horizontal() {
     const Image canvas = host::clone_image(pass.photo);
     pass.start_work();
     int step = 0;
+    bool vanished = false;
     repeat(count("steps"), [&] {
+      if (vanished) return;
       const double share = ++step / number("steps");
-      const Size lost = pass.size * (share * (1 - positive("zoom")));
-      host::resize(copy, copy, {width - lost.width, height - lost.height});
-      lay_turned(copy, share * number("angle"), canvas,
-                 {std::clamp(lost.width / 2 + step * number("offsetx"), 0.0, width),
-                  std::clamp(lost.height / 2 + step * number("offsety"), 0.0, height)});
+      const Size lost = pass.size * (share * (1 - number("zoom")));
+      const Size size{width - lost.width, height - lost.height};
+      const Point at{std::clamp(lost.width / 2 + step * number("offsetx"), 0.0, width),
+                     std::clamp(lost.height / 2 + step * number("offsety"), 0.0, height)};
+      // The size and the drift change by the same amount every step, so once a copy has no size or
+      // lies past the canvas's edge, every later one does too.
+      vanished = size.width <= 0 || size.height <= 0 || at.x >= width || at.y >= height;
+      if (vanished) return;
+      host::resize(copy, copy, size);
+      lay_turned(copy, share * number("angle"), canvas, at);
     });
     return canvas;
   });

@@ -62,6 +62,7 @@ TEST(Compositions, AFlatPhotoStaysFlat) {
       {"array", {}},
       {"rotated_tiles", {{"size", 7.0}, {"angle", 50.0}}},
       {"recursion_horizontal", {{"offsetx", -9.0}}},
+      {"recursion_horizontal", {{"zoom", 0.0}, {"steps", 40.0}}},
       {"recursion_square", {{"steps", 60.0}}},
       {"persp1454", {{"steps", 9.0}, {"stretch", 1.7}, {"offsetx", 0.3}}},
       {"persp1454", {{"offsetx", -1.0}, {"offsety", -1.0}}},
