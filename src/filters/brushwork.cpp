@@ -54,7 +54,7 @@ std::optional<host::OrientType> orienttype() {
 void paint_dabs(Image source, Image result) {
   host::impressionist(source, result,
                       {.preset = choice<host::Brush>("preset", host::brush_names),
-                       .size = positive("size"),
+                       .size = number("size"),
                        .density = number("density"),
                        .orienttype = orienttype()});
 }

@@ -11,7 +11,6 @@ void tilt_shift() {
   filter_photo([](Image photo, Image result) {
     const Size size = host::size_of(photo);
     const double share = number("width");
-    if (share < 0) reject("width", "must not be negative");
     const Size band = flag("horizontal") ? Size{size.width, share * size.height}
                                          : Size{share * size.width, size.height};
     const Image mask = host::create_image(size);

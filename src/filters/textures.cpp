@@ -33,8 +33,8 @@ void _txt_synth(Image source, Image result) {
   host::txt_synth(source, result,
                   {.w = number("w"),
                    .h = number("h"),
-                   .pw = positive("pw"),
-                   .ph = positive("ph"),
+                   .pw = number("pw"),
+                   .ph = number("ph"),
                    .fill = flag("filled") ? -1 : number("fillv"),
                    .d = number("d")});
   deblur_step(result);

@@ -94,13 +94,9 @@ TEST(Contours, SpareSlotsRepeatTheFirstSprite) {
 
 TEST(MarkMaking, BadChoicesAreNamed) {
   const std::tuple<std::string, std::string, Value> cases[] = {
-      {"draw_contours", "background", "Plaid"},
-      {"draw_contours_string", "pin_enum", "choice4"},
-      {"draw_contours_string", "zoom", 0.0},
-      {"draw_contours_poly_png", "numsprites", 6.0},
+      {"draw_contours", "background", "Plaid"},     {"draw_contours_string", "pin_enum", "choice4"},
+      {"draw_contours_string", "zoom", 0.0},        {"draw_contours_poly_png", "numsprites", 6.0},
       {"draw_contours_cuthere", "numsprites", 1.5},
-      {"impasto", "size", 0.0},
-      {"txt_synth", "pw", -3.0},
   };
   for (const auto& [effect, name, value] : cases) {
     EXPECT_TRUE(fails_naming(name, [&] { render(effect, photo(), {{name, value}}); })) << effect;
@@ -162,6 +158,14 @@ TEST(MarkMaking, EverySliderActs) {
           << effect << ' ' << change.first;
     }
   }
+}
+
+TEST(MarkMaking, SizesBelowTheSmallestDrawTheSmallest) {
+  const cv::Mat picture = photo();
+  EXPECT_TRUE(alike(render("impasto", picture, {{"size", -4.0}}),
+                    render("impasto", picture, {{"size", 0.0}})));
+  EXPECT_TRUE(alike(render("txt_synth", picture, {{"pw", 0.0}, {"ph", -2.0}}),
+                    render("txt_synth", picture, {{"pw", 1.0}, {"ph", 1.0}})));
 }
 
 TEST(Brushwork, OrientationsDifferAndFlowingStandsInForNone) {

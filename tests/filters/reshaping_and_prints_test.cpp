@@ -159,6 +159,11 @@ TEST(Focus, KeepsTheChosenPartSharp) {
     EXPECT_TRUE(alike(result(sharp), picture(sharp), {1})) << effect;
     EXPECT_GT(mean_difference(result(blurred), picture(blurred)), 40) << effect;
   }
+  // A band of no width, or less, keeps nothing sharp.
+  for (const double width : {0.0, -1.0}) {
+    const cv::Mat result = render("tilt_shift", picture, {{"width", width}});
+    EXPECT_GT(mean_difference(result(left), picture(left)), 40) << width;
+  }
 }
 
 TEST(Monochrome, FallsBackOnThePlainThreshold) {
@@ -196,7 +201,6 @@ TEST(ReshapingAndPrints, BadValuesAreNamed) {
       {"shift", "sizex", 101.0},
       {"shift", "shiftx", -7.5},
       {"shift", "border_enum", "wrap"},
-      {"tilt_shift", "width", -1.0},
       {"blurred_shape", "zoom", 0.0},
       {"blurred_shape", "shape", "Egg"},
       {"erode_dilate", "erosion_shape", "Disc"},
