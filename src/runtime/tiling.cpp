@@ -41,9 +41,11 @@ struct Engine {
   double worker_share;
 };
 
-// A grid of 1, which callers leave untiled, would be one tile of the whole area.
+// A grid of 1, which callers leave untiled, would be one tile of the whole area. Nor is a tile ever
+// wider than that: a grid between 1 and 2 would otherwise ask for a tile many times the photo's
+// size, all of it mirrored padding.
 double wide_tile(double extent, double last, double overlap) {
-  return std::ceil(extent / (last > 0 ? last : 1)) + overlap;
+  return std::min(std::ceil(extent / (last > 0 ? last : 1)), extent) + overlap;
 }
 
 double even_tile(double extent, double last, double overlap) {

@@ -63,6 +63,8 @@ TEST(Tiling, TilesLieWhereEachEnginePutsThem) {
       {wide_engine, {{"split_grid_size", 2.5}}, 677, {0, 657}},
       {wide_engine, {{"split_grid_size", 3.0}, {"split_overlap", 10.9}}, 511, {0, 489, 978}},
       {even_engine, {{"split_grid_size", 2.0}, {"split_overlap", 10.9}}, 522, {0, 500}},
+      // Between 1 and 2 the one tile covers the area, and no more.
+      {wide_engine, {{"split_grid_size", 1.01}}, 1010, {0}},
       // Two tiles of 400 would stop short of the edge, so a third one is laid.
       {even_engine, {{"split_grid_size", 2.5}}, 420, {0, 400, 800}},
   };
