@@ -21,12 +21,16 @@ namespace {
 // Patches are 9 by 9 pixels of the picture that the filling is planned on.
 constexpr int half = 4;
 constexpr int side = 2 * half + 1;
-// The filling is planned on a reduced picture in which the hole has at most this many pixels, and
-// carried out at full size by copying from the same places, which brings back the fine texture.
-constexpr double most_planned = 6'000;
+// The filling is planned on a reduced picture in which no part of the hole has more than this many
+// pixels, and carried out at full size by copying from the same places, which brings back the fine
+// texture.
+constexpr double most_planned = 6000;
 // How far, on the reduced picture, a source is looked for at first. Where none is that near, the
 // search widens.
 constexpr int first_reach = 48;
+// A source that carries on a neighbouring piece is taken while it matches no more than this many
+// times worse than the best.
+constexpr double most_incoherence = 1.3;
 // Lets the surest places go first where only a faint edge meets the rim. A strong edge is carried
 // on sooner, but not so far ahead of the rest that it runs deep into the hole.
 constexpr float least_data = 0.3F;
@@ -192,9 +196,48 @@ class Filler {
         rows[row] = best_in_row(target, window.y + row, window.x, window.br().x, list);
       });
       const Match best = *std::min_element(rows.begin(), rows.end());
-      if (best.index >= 0) return {best.index % width(), best.index / width()};
+      if (best.index >= 0) return coherent_with(target, list, best);
       if (window.area() == picture_.size().area()) return target;  // no source at all
     }
+  }
+
+  // The best match, or a source that carries on a piece already copied next to the target where
+  // that matches nearly as well: fewer, larger pieces show fewer seams.
+  cv::Point coherent_with(cv::Point target, const std::vector<Known>& list,
+                          const Match& best) const {
+    cv::Point chosen(best.index % width(), best.index / width());
+    double lowest = static_cast<double>(best.distance) * most_incoherence;
+    std::vector<cv::Point> tried;
+    for (int dy = -half; dy <= half; ++dy) {
+      for (int dx = -half; dx <= half; ++dx) {
+        const cv::Point p = target + cv::Point(dx, dy);
+        if (!inside(p) || plan_.hole(p) == 0 || !known(p)) continue;
+        const cv::Point source = target + cv::Point(plan_.sources(p));
+        if (!inside(source) || usable_(source) == 0 ||
+            std::find(tried.begin(), tried.end(), source) != tried.end())
+          continue;
+        tried.push_back(source);
+        const auto distance = static_cast<double>(distance_at(source, list));
+        if (distance < lowest) {
+          lowest = distance;
+          chosen = source;
+        }
+      }
+    }
+    return chosen;
+  }
+
+  std::int64_t distance_at(cv::Point source, const std::vector<Known>& list) const {
+    const uchar* centre = picture_.ptr(source.y) + 3 * source.x;
+    std::int64_t distance = 0;
+    for (const Known& known : list) {
+      const uchar* pixel = centre + known.offset;
+      for (int c = 0; c < 3; ++c) {
+        const int difference = pixel[c] - known.colour[c];
+        distance += difference * difference;
+      }
+    }
+    return distance;
   }
 
   Match best_in_row(cv::Point target, int y, int from, int to,
@@ -285,11 +328,23 @@ cv::Vec3b carried_out(const cv::Mat3b& photo, const cv::Mat1b& hole, const Plan&
   return sum / shares;
 }
 
+// The number of pixels in the largest connected part of the hole.
+double largest_part(const cv::Mat1b& hole) {
+  cv::Mat labels;
+  cv::Mat sizes;
+  cv::Mat centres;
+  const int parts = cv::connectedComponentsWithStats(hole, labels, sizes, centres, 8, CV_32S);
+  int largest = 0;
+  for (int part = 1; part < parts; ++part)
+    largest = std::max(largest, sizes.at<int>(part, cv::CC_STAT_AREA));
+  return largest;
+}
+
 }  // namespace
 
 cv::Mat exemplar_filled(const cv::Mat3b& photo, const cv::Mat1b& hole) {
-  const double missing = cv::countNonZero(hole);
-  const int factor = std::max(1, static_cast<int>(std::ceil(std::sqrt(missing / most_planned))));
+  const int factor =
+      std::max(1, static_cast<int>(std::ceil(std::sqrt(largest_part(hole) / most_planned))));
   Plan plan = reduced(photo, hole, factor);
   Filler filler(plan);
   if (!filler.has_sources()) return {};
