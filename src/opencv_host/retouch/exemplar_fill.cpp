@@ -31,6 +31,9 @@ constexpr int first_reach = 48;
 // A source that carries on a neighbouring piece is taken while it matches no more than this many
 // times worse than the best.
 constexpr double most_incoherence = 1.3;
+// What a source's squared distance from the target adds to each known pixel's squared difference:
+// of two that match alike, the nearer is taken, since a photo changes from place to place.
+constexpr std::int64_t farness = 2;
 // Lets the surest places go first where only a faint edge meets the rim. A strong edge is carried
 // on sooner, but not so far ahead of the rest that it runs deep into the hole.
 constexpr float least_data = 0.3F;
@@ -38,28 +41,34 @@ constexpr float least_data = 0.3F;
 struct Plan {
   cv::Mat3b picture;
   cv::Mat1b hole;     // 255 wherever any full-size pixel is in the hole
+  cv::Mat1b allowed;  // 255 wherever every full-size pixel may be copied from
   cv::Mat2i sources;  // for the pixels of the hole: where, relative to them, they were copied from
 };
 
 // Every `factor` by `factor` block of the photo becomes one pixel.
-Plan reduced(const cv::Mat3b& photo, const cv::Mat1b& hole, int factor) {
+Plan reduced(const cv::Mat3b& photo, const cv::Mat1b& hole, const cv::Mat1b& allowed, int factor) {
   const cv::Size size((photo.cols + factor - 1) / factor, (photo.rows + factor - 1) / factor);
   Plan plan{.sources = cv::Mat2i(size, cv::Vec2i())};
   if (factor == 1) {
     plan.picture = photo.clone();
     plan.hole = hole.clone();
+    plan.allowed = allowed.clone();
     return plan;
   }
   const int right = size.width * factor - photo.cols;
   const int bottom = size.height * factor - photo.rows;
+  const auto shares = [&](const cv::Mat& mask) {
+    cv::Mat padded;
+    cv::copyMakeBorder(mask, padded, 0, bottom, 0, right, cv::BORDER_REPLICATE);
+    cv::Mat share;
+    cv::resize(cv::Mat1f(padded), share, size, 0, 0, cv::INTER_AREA);
+    return share;
+  };
   cv::Mat padded;
   cv::copyMakeBorder(photo, padded, 0, bottom, 0, right, cv::BORDER_REPLICATE);
   cv::resize(padded, plan.picture, size, 0, 0, cv::INTER_AREA);
-  cv::Mat holed;
-  cv::copyMakeBorder(hole, holed, 0, bottom, 0, right, cv::BORDER_REPLICATE);
-  cv::Mat share;
-  cv::resize(cv::Mat1f(holed), share, size, 0, 0, cv::INTER_AREA);
-  plan.hole = share > 0;
+  plan.hole = shares(hole) > 0;
+  plan.allowed = shares(allowed) > 254.5;
   return plan;
 }
 
@@ -83,9 +92,10 @@ class Filler {
   explicit Filler(Plan& plan)
       : plan_(plan), picture_(plan.picture), known_(~plan.hole), priority_(picture_.size(), -1.0F) {
     known_.convertTo(confidence_, CV_32F, 1.0 / 255);
-    // A source is a patch that lies wholly in the photo and wholly outside the hole.
-    cv::erode(known_, usable_, cv::Mat(side, side, CV_8U, cv::Scalar(1)), {-1, -1}, 1,
-              cv::BORDER_CONSTANT, cv::Scalar(0));
+    // A source is a patch that lies wholly in the photo, wholly outside the hole and wholly where
+    // copying is allowed.
+    cv::erode(known_ & plan.allowed, usable_, cv::Mat(side, side, CV_8U, cv::Scalar(1)), {-1, -1},
+              1, cv::BORDER_CONSTANT, cv::Scalar(0));
   }
 
   bool has_sources() const { return cv::countNonZero(usable_) > 0; }
@@ -217,6 +227,7 @@ class Filler {
             std::find(tried.begin(), tried.end(), source) != tried.end())
           continue;
         tried.push_back(source);
+        // Carrying a piece on costs nothing for its distance.
         const auto distance = static_cast<double>(distance_at(source, list));
         if (distance < lowest) {
           lowest = distance;
@@ -247,7 +258,8 @@ class Filler {
     for (int x = from; x < to; ++x) {
       if (usable[x] == 0) continue;
       const uchar* centre = picture_.ptr(y) + 3 * x;
-      std::int64_t distance = 0;
+      const int away = (x - target.x) * (x - target.x) + (y - target.y) * (y - target.y);
+      std::int64_t distance = farness * away * static_cast<std::int64_t>(list.size());
       for (const Known& known : list) {
         const uchar* pixel = centre + known.offset;
         for (int c = 0; c < 3; ++c) {
@@ -256,8 +268,7 @@ class Filler {
         }
         if (distance > best.distance) break;
       }
-      const Match match{distance, (x - target.x) * (x - target.x) + (y - target.y) * (y - target.y),
-                        y * width() + x};
+      const Match match{distance, away, y * width() + x};
       best = std::min(best, match);
     }
     return best;
@@ -342,10 +353,11 @@ double largest_part(const cv::Mat1b& hole) {
 
 }  // namespace
 
-cv::Mat exemplar_filled(const cv::Mat3b& photo, const cv::Mat1b& hole) {
+cv::Mat exemplar_filled(const cv::Mat3b& photo, const cv::Mat1b& hole, cv::Mat1b allowed) {
+  if (allowed.empty()) allowed = cv::Mat1b(photo.size(), 255);
   const int factor =
       std::max(1, static_cast<int>(std::ceil(std::sqrt(largest_part(hole) / most_planned))));
-  Plan plan = reduced(photo, hole, factor);
+  Plan plan = reduced(photo, hole, allowed, factor);
   Filler filler(plan);
   if (!filler.has_sources()) return {};
   filler.fill();

@@ -99,14 +99,17 @@ float width_of(const cv::Mat1b& hole) {
 
 }  // namespace
 
-cv::Mat inpainted(const cv::Mat3b& photo, const cv::Mat1b& hole, int radius) {
+cv::Mat inpainted(const cv::Mat3b& photo, const cv::Mat1b& hole, int radius,
+                  const cv::Mat1b& sources) {
   cv::Mat result = copy_of(photo);
   const cv::Rect box = cv::boundingRect(hole);
   if (box.empty() || static_cast<std::size_t>(cv::countNonZero(hole)) == hole.total())
     return result;
   if (width_of(hole(box)) > widest_smooth) {
-    cv::Mat textured = exemplar_filled(photo, hole);
-    if (!textured.empty()) return textured;
+    for (const cv::Mat1b& allowed : {sources, cv::Mat1b()}) {
+      cv::Mat textured = exemplar_filled(photo, hole, allowed);
+      if (!textured.empty()) return textured;
+    }
   }
   const int margin = radius + std::max(box.width, box.height) / 16;
   const cv::Rect area = (box - cv::Point(margin, margin) + cv::Size(2 * margin, 2 * margin)) &

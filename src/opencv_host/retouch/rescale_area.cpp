@@ -123,14 +123,21 @@ void head_resize(Image source, Image destination, const HeadResize& settings) {
   const cv::Mat weights = head_weights(photo, outline);
   // A head that grows hides the old one by itself. Round a smaller one, the ground that it uncovers
   // is filled from what lies about it. The gap is cut wider for stray hair, but not down by the
-  // jaw, where the collar would then run up into the gap.
+  // jaw, where the collar would then run up into the gap. Nor is it filled from the collar and the
+  // shoulders under the head, as far as there is other ground: they do not carry on upwards.
   cv::Mat result = copy_of(photo);
   if (move.zoom < 1) {
     cv::Mat gap = weights > 0;
-    const int hair_line = std::clamp(cvRound(outline.centre.y), 0, photo.rows);
-    const cv::Mat upper = gap.rowRange(0, hair_line);
+    const int middle = std::clamp(cvRound(outline.centre.y), 0, photo.rows);
+    const cv::Mat upper = gap.rowRange(0, middle);
     dilated(upper, Element::circle, cvRound(0.12 * head.width)).copyTo(upper);
-    result = inpainted(photo, gap, fill_radius);
+    cv::Mat1b ground(photo.size(), 255);
+    const cv::Point2d body_corner(outline.centre.x - 2 * outline.half.x,
+                                  outline.centre.y + outline.half.y / 2);
+    ground(cv::Rect(cv::Point(body_corner), cv::Size(cvRound(4 * outline.half.x), photo.rows)) &
+           cv::Rect({}, photo.size()))
+        .setTo(0);
+    result = inpainted(photo, gap, fill_radius, ground);
   }
   set_down(photo, weights, move, result);
   call.write(destination, result);
