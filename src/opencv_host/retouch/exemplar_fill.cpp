@@ -31,6 +31,8 @@ constexpr int first_reach = 48;
 // A source that carries on a neighbouring piece is taken while it matches no more than this many
 // times worse than the best.
 constexpr double most_incoherence = 1.3;
+// The most that a copied patch is made lighter or darker by, in levels of each channel.
+constexpr float most_shift = 10;
 // What a source's squared distance from the target adds to each known pixel's squared difference:
 // of two that match alike, the nearer is taken, since a photo changes from place to place.
 constexpr std::int64_t farness = 2;
@@ -43,12 +45,13 @@ struct Plan {
   cv::Mat1b hole;     // 255 wherever any full-size pixel is in the hole
   cv::Mat1b allowed;  // 255 wherever every full-size pixel may be copied from
   cv::Mat2i sources;  // for the pixels of the hole: where, relative to them, they were copied from
+  cv::Mat3f shifts;   // and what was added to the colour copied
 };
 
 // Every `factor` by `factor` block of the photo becomes one pixel.
 Plan reduced(const cv::Mat3b& photo, const cv::Mat1b& hole, const cv::Mat1b& allowed, int factor) {
   const cv::Size size((photo.cols + factor - 1) / factor, (photo.rows + factor - 1) / factor);
-  Plan plan{.sources = cv::Mat2i(size, cv::Vec2i())};
+  Plan plan{.sources = cv::Mat2i(size, cv::Vec2i()), .shifts = cv::Mat3f(size, cv::Vec3f())};
   if (factor == 1) {
     plan.picture = photo.clone();
     plan.hole = hole.clone();
@@ -73,7 +76,7 @@ Plan reduced(const cv::Mat3b& photo, const cv::Mat1b& hole, const cv::Mat1b& all
 }
 
 struct Match {
-  std::int64_t distance = std::numeric_limits<std::int64_t>::max();
+  std::int64_t distance = std::numeric_limits<std::int64_t>::max();  // see `Filler::cost`
   int away = 0;  // squared distance of the source from the target: the nearer wins a tie
   int index = -1;
 
@@ -107,7 +110,8 @@ class Filler {
       queue_.pop();
       if (priority_(index / width(), index % width()) != priority) continue;
       const cv::Point target(index % width(), index / width());
-      copy_patch(target, best_source(target));
+      const std::vector<Known> list = known_around(target);
+      copy_patch(target, best_source(target, list), list);
       rank(cv::Rect(target - cv::Point(side, side), cv::Size(2 * side + 1, 2 * side + 1)));
     }
   }
@@ -187,8 +191,8 @@ class Filler {
     }
   }
 
-  // The source patch whose pixels match the known ones of the patch at `target` best.
-  cv::Point best_source(cv::Point target) const {
+  // The known pixels of the patch at `target`.
+  std::vector<Known> known_around(cv::Point target) const {
     std::vector<Known> list;
     const auto step = static_cast<int>(picture_.step1());
     for (int dy = -half; dy <= half; ++dy) {
@@ -197,6 +201,11 @@ class Filler {
         if (inside(q) && known(q)) list.push_back({dy * step + 3 * dx, picture_(q)});
       }
     }
+    return list;
+  }
+
+  // The source patch whose pixels match the known ones of the patch at `target` best.
+  cv::Point best_source(cv::Point target, const std::vector<Known>& list) const {
     for (int reach = first_reach;; reach *= 2) {
       const cv::Rect window =
           cv::Rect(target - cv::Point(reach, reach), cv::Size(2 * reach + 1, 2 * reach + 1)) &
@@ -238,54 +247,68 @@ class Filler {
     return chosen;
   }
 
-  std::int64_t distance_at(cv::Point source, const std::vector<Known>& list) const {
-    const uchar* centre = picture_.ptr(source.y) + 3 * source.x;
-    std::int64_t distance = 0;
+  // How badly a source fits the known pixels of a target, after `start`: the sum of their squared
+  // differences. `differences` gets the sums of the differences; `bound` lets the sum stop once it
+  // passes that.
+  QUORLE_INLINE static std::int64_t cost(const uchar* centre, const std::vector<Known>& list,
+                                         std::int64_t start, std::int64_t bound,
+                                         cv::Vec3i& differences) {
+    std::int64_t squares = 0;
+    differences = {};
     for (const Known& known : list) {
       const uchar* pixel = centre + known.offset;
       for (int c = 0; c < 3; ++c) {
         const int difference = pixel[c] - known.colour[c];
-        distance += difference * difference;
+        squares += difference * difference;
+        differences[c] += difference;
       }
+      if (start + squares > bound) return std::numeric_limits<std::int64_t>::max();
     }
-    return distance;
+    return start + squares;
+  }
+
+  std::int64_t distance_at(cv::Point source, const std::vector<Known>& list) const {
+    cv::Vec3i differences;
+    return cost(picture_.ptr(source.y) + 3 * source.x, list, 0,
+                std::numeric_limits<std::int64_t>::max(), differences);
   }
 
   Match best_in_row(cv::Point target, int y, int from, int to,
                     const std::vector<Known>& list) const {
     Match best;
+    const auto n = static_cast<std::int64_t>(list.size());
     const uchar* usable = usable_.ptr(y);
     for (int x = from; x < to; ++x) {
       if (usable[x] == 0) continue;
-      const uchar* centre = picture_.ptr(y) + 3 * x;
       const int away = (x - target.x) * (x - target.x) + (y - target.y) * (y - target.y);
-      std::int64_t distance = farness * away * static_cast<std::int64_t>(list.size());
-      for (const Known& known : list) {
-        const uchar* pixel = centre + known.offset;
-        for (int c = 0; c < 3; ++c) {
-          const int difference = pixel[c] - known.colour[c];
-          distance += difference * difference;
-        }
-        if (distance > best.distance) break;
-      }
-      const Match match{distance, away, y * width() + x};
-      best = std::min(best, match);
+      cv::Vec3i differences;
+      const std::int64_t distance =
+          cost(picture_.ptr(y) + 3 * x, list, n * farness * away, best.distance, differences);
+      best = std::min(best, Match{distance, away, y * width() + x});
     }
     return best;
   }
 
-  void copy_patch(cv::Point target, cv::Point source) {
+  void copy_patch(cv::Point target, cv::Point source, const std::vector<Known>& list) {
     if (source == target) return;
     const float sureness = static_cast<float>(cv::sum(confidence_(patch_at(target)))[0]) /
                            static_cast<float>(side * side);
+    // The source is brought a little towards the mean colour of the target's known pixels, which
+    // keeps smooth shading smooth; more would wash out what differs in earnest.
+    cv::Vec3i differences;
+    cost(picture_.ptr(source.y) + 3 * source.x, list, 0, std::numeric_limits<std::int64_t>::max(),
+         differences);
+    cv::Vec3f shift = -cv::Vec3f(differences) / static_cast<float>(list.size());
+    for (float& channel : shift.val) channel = std::clamp(channel, -most_shift, most_shift);
     for (int dy = -half; dy <= half; ++dy) {
       for (int dx = -half; dx <= half; ++dx) {
         const cv::Point p = target + cv::Point(dx, dy);
         if (!inside(p) || known(p)) continue;
-        picture_(p) = picture_(source + cv::Point(dx, dy));
+        picture_(p) = cv::Vec3f(picture_(source + cv::Point(dx, dy))) + shift;
         known_(p) = 255;
         confidence_(p) = sureness;
         plan_.sources(p) = cv::Vec2i(source.x - target.x, source.y - target.y);
+        plan_.shifts(p) = shift;
       }
     }
   }
@@ -328,7 +351,7 @@ cv::Vec3b carried_out(const cv::Mat3b& photo, const cv::Mat1b& hole, const Plan&
       if (!frame.contains(from) || hole(from) != 0) continue;
       const double share = std::max(0.0, 1 - std::abs(block.x - spot.x) / reach) *
                            std::max(0.0, 1 - std::abs(block.y - spot.y) / reach);
-      sum += share * cv::Vec3d(photo(from));
+      sum += share * (cv::Vec3d(photo(from)) + cv::Vec3d(plan.shifts(block)));
       shares += share;
     }
   }
