@@ -1,11 +1,13 @@
 // Exemplar-based filling: the hole is closed from its rim inwards, one patch at a time, each time
 // at the place of the rim that is surest (most of its patch known) and where an edge runs into the
 // hole, so that edges carry on before flat areas close over them. Each patch is copied from the
-// place of the photo whose known pixels match it best.
+// place of the photo whose known pixels match it best, favouring near places and places that carry
+// on the pieces copied beside it.
 #include "opencv_host/retouch/exemplar_fill.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <queue>
 #include <tuple>
