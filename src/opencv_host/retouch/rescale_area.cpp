@@ -74,6 +74,41 @@ double anchor_of(int start, int end, int length, double zoom) {
   return (start + end) / 2.0;
 }
 
+// The photo with the ground that a smaller head uncovers filled from what lies about it. The gap is
+// cut wider for stray hair, but not down by the jaw, where the collar would then run up into it.
+// Beside the head it is filled from the ground rather than from the collar and the shoulders under
+// the head, which do not carry on upwards; under the chin, the neck carries on up to the new chin.
+cv::Mat round_smaller_head(const cv::Mat& photo, const cv::Mat& weights, const Outline& outline) {
+  if (cv::countNonZero(weights) == 0) return copy_of(photo);
+  const auto row = [&](double y) { return std::clamp(cvRound(y), 0, photo.rows); };
+  const auto cut = [&](cv::Mat mask, double left, int top, double width, int value) {
+    mask(cv::Rect(cvRound(left), top, cvRound(width), photo.rows) & cv::Rect({}, photo.size()))
+        .setTo(value);
+  };
+  cv::Mat gap = weights > 0;
+  const cv::Mat upper = gap.rowRange(0, row(outline.centre.y));
+  dilated(upper, Element::circle, cvRound(0.2 * outline.half.x)).copyTo(upper);
+
+  const int jaw = row(outline.centre.y + outline.half.y / 2);
+  cv::Mat ground(photo.size(), CV_8U, cv::Scalar(255));
+  cut(ground, outline.centre.x - 2 * outline.half.x, jaw, 4 * outline.half.x, 0);
+  cv::Mat neck(photo.size(), CV_8U, cv::Scalar(0));
+  cut(neck, outline.centre.x - 0.4 * outline.half.x, jaw, 0.8 * outline.half.x, 255);
+
+  // Filled from the ground alone, and with the neck as well, the one fading into the other.
+  const cv::Mat3b beside = inpainted(photo, gap, fill_radius, ground);
+  const cv::Mat3b under = inpainted(photo, gap, fill_radius, ground | neck);
+  const cv::Mat1b share = gaussian(neck, 0.15 * outline.half.x);
+  cv::Mat3b result = copy_of(photo);
+  for_each_row(photo.rows, [&](int y) {
+    for (int x = 0; x < photo.cols; ++x) {
+      for (int c = 0; c < 3; ++c)
+        result(y, x)[c] = mix_bytes(beside(y, x)[c], under(y, x)[c], share(y, x));
+    }
+  });
+  return result;
+}
+
 }  // namespace
 
 void area_resizer(Image source, Image destination, Image mask, Placing placing) {
@@ -121,24 +156,8 @@ void head_resize(Image source, Image destination, const HeadResize& settings) {
   if (move.stays()) return call.write(destination, photo);
 
   const cv::Mat weights = head_weights(photo, outline);
-  // A head that grows hides the old one by itself. Round a smaller one, the ground that it uncovers
-  // is filled from what lies about it. The gap is cut wider for stray hair, but not down by the
-  // jaw, where the collar would then run up into the gap. Nor is it filled from the collar and the
-  // shoulders under the head, as far as there is other ground: they do not carry on upwards.
-  cv::Mat result = copy_of(photo);
-  if (move.zoom < 1) {
-    cv::Mat gap = weights > 0;
-    const int middle = std::clamp(cvRound(outline.centre.y), 0, photo.rows);
-    const cv::Mat upper = gap.rowRange(0, middle);
-    dilated(upper, Element::circle, cvRound(0.12 * head.width)).copyTo(upper);
-    cv::Mat1b ground(photo.size(), 255);
-    const cv::Point2d body_corner(outline.centre.x - 2 * outline.half.x,
-                                  outline.centre.y + outline.half.y / 2);
-    ground(cv::Rect(cv::Point(body_corner), cv::Size(cvRound(4 * outline.half.x), photo.rows)) &
-           cv::Rect({}, photo.size()))
-        .setTo(0);
-    result = inpainted(photo, gap, fill_radius, ground);
-  }
+  // A head that grows hides the old one by itself.
+  cv::Mat result = move.zoom < 1 ? round_smaller_head(photo, weights, outline) : copy_of(photo);
   set_down(photo, weights, move, result);
   call.write(destination, result);
 }
