@@ -74,11 +74,11 @@ double anchor_of(int start, int end, int length, double zoom) {
   return (start + end) / 2.0;
 }
 
-// The photo with the ground that a smaller head uncovers filled from what lies about it. The gap is
-// cut wider for stray hair, but not down by the jaw, where the collar would then run up into it.
+// The photo with the head filled from what lies about it, for a smaller head to be laid on. The gap
+// is cut wider for stray hair, but not down by the jaw, where the collar would then run up into it.
 // Beside the head it is filled from the ground rather than from the collar and the shoulders under
-// the head, which do not carry on upwards; under the chin, the neck carries on up to the new chin.
-cv::Mat round_smaller_head(const cv::Mat& photo, const cv::Mat& weights, const Outline& outline) {
+// the head, which do not carry on upwards; under the chin, the neck carries on.
+cv::Mat without_head(const cv::Mat& photo, const cv::Mat& weights, const Outline& outline) {
   if (cv::countNonZero(weights) == 0) return copy_of(photo);
   const auto row = [&](double y) { return std::clamp(cvRound(y), 0, photo.rows); };
   const auto cut = [&](cv::Mat mask, double left, int top, double width, int value) {
@@ -156,9 +156,19 @@ void head_resize(Image source, Image destination, const HeadResize& settings) {
   if (move.stays()) return call.write(destination, photo);
 
   const cv::Mat weights = head_weights(photo, outline);
-  // A head that grows hides the old one by itself.
-  cv::Mat result = move.zoom < 1 ? round_smaller_head(photo, weights, outline) : copy_of(photo);
-  set_down(photo, weights, move, result);
+  if (move.zoom < 1) {
+    cv::Mat result = without_head(photo, weights, outline);
+    set_down(photo, weights, move, result);
+    return call.write(destination, result);
+  }
+  // A head that grows leaves some of the old one showing, by the jaw and the ears: the grown
+  // picture is laid over that too.
+  cv::Mat old_place;
+  const cv::Matx23d forwards(move.zoom, 0, move.shift.x, 0, move.zoom, move.shift.y);
+  cv::warpAffine(weights, old_place, forwards, weights.size(),
+                 cv::INTER_LINEAR | cv::WARP_INVERSE_MAP);
+  cv::Mat result = copy_of(photo);
+  set_down(photo, cv::max(weights, old_place), move, result);
   call.write(destination, result);
 }
 
