@@ -32,6 +32,14 @@ double shortest_time(const Work& work) {
 
 std::map<std::string, std::string> yardstick_of;
 std::map<std::string, Work> yardsticks;
+// The yardstick's time, taken just before and just after each benchmark: the load on a shared
+// machine changes, and a ratio is only fair to times taken under the same load.
+std::map<std::string, double> yardstick_nearby;
+
+double time_yardstick_of(const std::string& name) {
+  const std::string& yardstick = yardstick_of[name];
+  return shortest_time(yardsticks.at(yardsticks.contains(yardstick) ? yardstick : unit));
+}
 
 class RatioReporter : public benchmark::BenchmarkReporter {
  public:
@@ -43,22 +51,30 @@ class RatioReporter : public benchmark::BenchmarkReporter {
 
   void Finalize() override {
     std::map<std::string, std::vector<Row>> sections;
+    std::vector<double> units;
     for (const auto& [name, seconds] : std::map(seconds_)) {
-      const double yardstick = seconds_of(yardstick_of[name]);
-      if (yardstick > 0)
-        sections[name.substr(0, name.find('/'))].push_back({seconds / yardstick, name});
+      if (const double ratio = ratio_of(name); ratio > 0)
+        sections[name.substr(0, name.find('/'))].push_back({ratio, name});
+      if (!yardsticks.contains(yardstick_of[name]) || yardstick_of[name] == unit)
+        units.push_back(yardstick_nearby[name]);
     }
-    std::printf("%s = %.2f ms\n", unit.c_str(), 1000 * seconds_of(unit));
+    if (units.empty()) return;
+    std::ranges::sort(units);
+    std::printf("%s = %.2f ms (from %.2f to %.2f ms in the course of the run)\n", unit.c_str(),
+                1000 * units[units.size() / 2], 1000 * units.front(), 1000 * units.back());
     for (auto& [section, rows] : sections) print(section, rows);
   }
 
  private:
   using Row = std::pair<double, std::string>;
 
-  double seconds_of(const std::string& name) {
-    if (!seconds_.contains(name) && yardsticks.contains(name))
-      seconds_[name] = shortest_time(yardsticks[name]);
-    return seconds_[name];
+  // Against a yardstick, or against another benchmark, each in units of the yardstick nearby.
+  double ratio_of(const std::string& name) {
+    const std::string& yardstick = yardstick_of[name];
+    const double own = seconds_[name] / yardstick_nearby[name];
+    if (yardsticks.contains(yardstick)) return own;
+    if (!seconds_.contains(yardstick)) return 0;
+    return own / (seconds_[yardstick] / yardstick_nearby[yardstick]);
   }
 
   void print(const std::string& section, std::vector<Row>& rows) {
@@ -80,9 +96,11 @@ class RatioReporter : public benchmark::BenchmarkReporter {
 void add(const std::string& name, const std::string& yardstick,
          const std::function<Work()>& prepare) {
   yardstick_of[name] = yardstick;
-  const auto measure = [prepare](benchmark::State& state) {
+  const auto measure = [name, prepare](benchmark::State& state) {
     const Work work = prepare();
+    const double before = time_yardstick_of(name);
     while (state.KeepRunning()) state.SetIterationTime(shortest_time(work));
+    yardstick_nearby[name] = std::min(before, time_yardstick_of(name));
   };
   benchmark::RegisterBenchmark(name.c_str(), measure)->UseManualTime()->Iterations(1);
 }
