@@ -175,28 +175,27 @@ class IterationPass {
   int reach_;
 };
 
-// All channels at once: each sample's sums are those it would have in a plane of its own.
-cv::Mat deconvolved_in_passes(const cv::Mat& pixels, double sigma, int iterations, Step step) {
-  const cv::Mat observed = as_floats(pixels);
+cv::Mat deconvolved_in_passes(const cv::Mat& plane, double sigma, int iterations, Step step) {
+  const cv::Mat observed = as_floats(plane);
   const HalfKernel kernel = gaussian_kernel(sigma, 4);
   const IterationPass pass(observed, kernel, step);
   cv::Mat estimate = observed;
-  cv::Mat next(pixels.size(), observed.type());
+  cv::Mat next(plane.size(), CV_32F);
   cv::Mat spare;
-  const int strips = (pixels.rows + IterationPass::strip_rows - 1) / IterationPass::strip_rows;
+  const int strips = (plane.rows + IterationPass::strip_rows - 1) / IterationPass::strip_rows;
   for (int done = 0; done < iterations; done += IterationPass::iterations) {
     const int levels = std::min(IterationPass::iterations, iterations - done);
     for_each_index(strips, [&](int strip) {
       const int first = strip * IterationPass::strip_rows;
       pass.run(estimate, next, levels,
-               {first, std::min(first + IterationPass::strip_rows, pixels.rows)});
+               {first, std::min(first + IterationPass::strip_rows, plane.rows)});
     });
-    // The observed picture was the first estimate, and must stay as it is.
-    spare = estimate.data == observed.data ? cv::Mat(pixels.size(), observed.type()) : estimate;
+    // The observed plane was the first estimate, and must stay as it is.
+    spare = estimate.data == observed.data ? cv::Mat(plane.size(), CV_32F) : estimate;
     estimate = next;
     next = spare;
   }
-  return with_depth(estimate, pixels.depth());
+  return with_depth(estimate, plane.depth());
 }
 
 // Beyond this the blur is made on a grid, and its sums differ from a direct convolution's.
@@ -211,12 +210,11 @@ void deblur(Image source, Image destination, Deblur settings) {
   const double dt = call.clamped("dt", settings.dt, 0, 1000);
   const Step step = step_for(dt, call.clamped("regularisation", settings.regularisation, 0, 1000));
   if (sigma == 0 || dt == 0 || settings.iterations <= 0) return call.write(destination, pixels);
-  const int channels = pixels.channels();
-  if (sigma <= widest_direct_sigma && (channels == 1 || channels == 3)) {
-    return call.write(destination, deconvolved_in_passes(pixels, sigma, settings.iterations, step));
-  }
+  // One plane at a time, so that the floats take a third of the room.
   call.write(destination, map_planes(pixels, [&](const cv::Mat& plane) {
-               return deconvolved(plane, sigma, settings.iterations, step);
+               return sigma <= widest_direct_sigma
+                          ? deconvolved_in_passes(plane, sigma, settings.iterations, step)
+                          : deconvolved(plane, sigma, settings.iterations, step);
              }));
 }
 
