@@ -78,6 +78,27 @@ TEST(Contours, ThreadsFillTheSideThatThePenStandsFor) {
   EXPECT_GT(ink_by_side(255).second, 10);
 }
 
+// The glow is drawn from the plan of the threads that it lights; that plan must not serve a call
+// with another picture or setting.
+TEST(Contours, StringArtPlansAfreshForAnotherPictureOrSetting) {
+  const auto threads = [](const cv::Mat& picture, const Parameters& more = {}) {
+    return render("draw_contours_string", picture,
+                  plain_pen(with({{"thickness", 1.0}, {"blur_intensity", 2.0}}, more)));
+  };
+  cv::Mat mirrored;
+  cv::flip(ramp(), mirrored, 1);
+  threads(mirrored);
+  const cv::Mat plain = threads(ramp());
+  for (const Parameters& other : {Parameters{{"gap", 9.0}}, Parameters{{"noise", 60.0}},
+                                  Parameters{{"iters", 3.0}}, Parameters{{"thresh", 100.0}}}) {
+    threads(mirrored);
+    const cv::Mat fresh = threads(ramp(), other);
+    EXPECT_FALSE(alike(fresh, plain)) << other.begin()->first;
+    EXPECT_TRUE(alike(threads(ramp()), plain)) << other.begin()->first;
+    EXPECT_TRUE(alike(threads(ramp(), other), fresh)) << other.begin()->first;
+  }
+}
+
 TEST(Contours, SpareSlotsRepeatTheFirstSprite) {
   const cv::Mat green = flat(60, 60, {0, 200, 0, 255}, CV_8UC4);
   const cv::Mat red = flat(60, 60, {0, 0, 200, 255}, CV_8UC4);

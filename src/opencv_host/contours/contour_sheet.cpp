@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <numbers>
 #include <numeric>
 #include <span>
+#include <string>
 
 #include <opencv2/imgproc.hpp>
 
@@ -228,6 +230,21 @@ void ContourSheet::add_line(Marks& marks, PathView path, float width, std::uint3
                           ? evenly_spaced(path, width / 4)
                           : Path(path.begin(), path.end());
   add_line(marks, points, std::vector(points.size(), width), key);
+}
+
+std::uint64_t ContourSheet::fingerprint() const {
+  std::string bytes;
+  const auto add = [&](const void* start, std::size_t count) {
+    bytes.append(static_cast<const char*>(start), count);
+  };
+  for (int y = 0; y < grey_.rows; ++y) add(grey_[y], grey_.cols * sizeof(float));
+  const cv::Size picture = size();
+  for (const float value :
+       {scale_, level_, colour_[0], colour_[1], colour_[2], static_cast<float>(mode_),
+        static_cast<float>(picture.width), static_cast<float>(picture.height)}) {
+    add(&value, sizeof(value));
+  }
+  return std::hash<std::string>()(bytes);
 }
 
 cv::Size2f ContourSheet::sprite_size(const Sprite& sprite) const {

@@ -40,6 +40,10 @@ class ContourSheet {
   // The size at which a sprite is drawn.
   cv::Size2f sprite_size(const Sprite& sprite) const;
 
+  // Tells sheets apart by all that a plan of marks can draw on: the tone, the level and the pen,
+  // but not its thickness.
+  std::uint64_t fingerprint() const;
+
  private:
   bool is_texture(PathView contour) const;
 

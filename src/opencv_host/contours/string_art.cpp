@@ -1,6 +1,9 @@
 // Threads between pins. Each thread is the best of some candidates: the one that runs through most
 // of the tone that earlier threads have not yet supplied.
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <span>
 
 #include "host/contours.h"
@@ -192,6 +195,39 @@ std::vector<Thread> wind_threads(const Board& board, WantedTone tone, float reac
   return threads;
 }
 
+// What a plan of threads is made from.
+struct PlanKey {
+  std::uint64_t sheet;
+  float pitch;
+  float stray;
+  float reach;
+  int rounds;
+
+  bool operator==(const PlanKey&) const = default;
+};
+
+struct Plan {
+  Board board;
+  std::vector<Thread> wound;
+};
+
+// A glow is drawn with thicker threads from the very plan of the threads it lights, so the last
+// plan is kept for the next call.
+std::shared_ptr<const Plan> plan_for(const PlanKey& key, const std::function<Plan()>& make) {
+  static std::mutex mutex;
+  static PlanKey last_key;
+  static std::shared_ptr<const Plan> last;
+  {
+    const std::scoped_lock lock(mutex);
+    if (last && last_key == key) return last;
+  }
+  auto plan = std::make_shared<const Plan>(make());
+  const std::scoped_lock lock(mutex);
+  last_key = key;
+  last = plan;
+  return plan;
+}
+
 }  // namespace
 
 void draw_contours_string(Image source, Image destination, Image pin, ContourPen pen,
@@ -207,10 +243,14 @@ void draw_contours_string(Image source, Image destination, Image pin, ContourPen
   // However large the pins are, they leave room for the threads to show.
   const float pitch = std::hypot(1.7F * pin_width + gap * sheet.scale(), 5 * sheet.scale());
 
-  const WantedTone tone(sheet);
-  const Board board = set_pins(sheet, tone, pitch, stray * sheet.scale());
   const float reach = std::max(longest_thread * sheet.scale(), 3 * pitch);
-  const std::vector<Thread> wound = wind_threads(board, tone, reach, rounds);
+  const auto plan = plan_for({sheet.fingerprint(), pitch, stray, reach, rounds}, [&] {
+    const WantedTone tone(sheet);
+    Board board = set_pins(sheet, tone, pitch, stray * sheet.scale());
+    std::vector<Thread> wound = wind_threads(board, tone, reach, rounds);
+    return Plan{std::move(board), std::move(wound)};
+  });
+  const auto& [board, wound] = *plan;
 
   cv::Mat& canvas = canvas_of(call, destination);
   // In units, like the number of threads, so that they add up to the same tone at any size.
