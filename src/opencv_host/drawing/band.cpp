@@ -13,9 +13,11 @@ namespace {
 using Lanes = cv::v_float32x4;
 constexpr int lanes = 4;
 
-Lanes all(float value) { return cv::v_setall_f32(value); }
+QUORLE_INLINE Lanes all(float value) { return cv::v_setall_f32(value); }
 Lanes lanes_of(cv::Vec3f colour, float alpha) { return {colour[0], colour[1], colour[2], alpha}; }
-Lanes held(Lanes value, Lanes low, Lanes high) { return cv::v_min(cv::v_max(value, low), high); }
+QUORLE_INLINE Lanes held(Lanes value, Lanes low, Lanes high) {
+  return cv::v_min(cv::v_max(value, low), high);
+}
 
 // A mix of samples stays within their range, so it needs no saturating.
 template <typename Sample>
@@ -60,6 +62,51 @@ void narrow(cv::Vec2f& range, float start, float step, float limit) {
   const float a = -start / step;
   const float b = (limit - start) / step;
   range = {std::max(range[0], std::min(a, b)), std::min(range[1], std::max(a, b))};
+}
+
+// The pixels of a row that a stamp covers, from `first` to `end`, with the sprite's texels at
+// `u_start` + x `u_step` and `v_start` + x `v_step`.
+struct StampRow {
+  const std::uint8_t* texels;
+  std::size_t row_bytes;
+  cv::Point2f last;
+  float u_start;
+  float v_start;
+  float u_step;
+  float v_step;
+  int first;
+  int end;
+  Lanes gains;
+  Lanes offsets;
+  float opacity;
+};
+
+template <typename Pixel>
+QUORLE_INLINE void stamp_row(const StampRow& part, Pixel* pixels) {
+  const cv::Point2f last = part.last;
+  for (int x = part.first; x <= part.end; ++x) {
+    const float u = std::clamp(part.u_start + static_cast<float>(x) * part.u_step, 0.0F, last.x);
+    const float v = std::clamp(part.v_start + static_cast<float>(x) * part.v_step, 0.0F, last.y);
+    const int column = static_cast<int>(std::min(u, last.x - 1));
+    const int row = static_cast<int>(std::min(v, last.y - 1));
+    const std::uint8_t* upper = part.texels + row * part.row_bytes + column * lanes;
+    const std::uint8_t* lower = upper + part.row_bytes;
+    if ((upper[3] | upper[7] | lower[3] | lower[7]) == 0) continue;
+    const Lanes rightwards = all(u - static_cast<float>(column));
+    const Lanes above = texel(upper) + (texel(upper + lanes) - texel(upper)) * rightwards;
+    const Lanes below = texel(lower) + (texel(lower + lanes) - texel(lower)) * rightwards;
+    const Lanes sample = above + (below - above) * all(v - static_cast<float>(row));
+    const float alpha = cv::v_extract_n<3>(sample) * (part.opacity / 255);
+    if (alpha < faintest) continue;
+    lay(pixels[x], held(sample * part.gains + part.offsets * all(alpha), all(0), all(255 * alpha)),
+        alpha);
+  }
+}
+
+// Stamps mostly land on colour bytes. Newer processors take this with fewer instructions; without
+// fused multiply-adds, which would round differently, so the pixels stay the same on every one.
+QUORLE_WIDER void stamp_colour_row(const StampRow& part, cv::Vec3b* pixels) {
+  stamp_row(part, pixels);
 }
 
 }  // namespace
@@ -228,22 +275,23 @@ void Band::paint_stamp(const Marks::Stamp& stamp, Ink ink, cv::Rect box) {
     narrow(range, u_start, u_axis.x, last.x);
     narrow(range, v_start, v_axis.x, last.y);
     if (range[0] > range[1]) continue;
+    const StampRow part{.texels = texels,
+                        .row_bytes = row_bytes,
+                        .last = last,
+                        .u_start = u_start,
+                        .v_start = v_start,
+                        .u_step = u_axis.x,
+                        .v_step = v_axis.x,
+                        .first = cvCeil(range[0]),
+                        .end = cvFloor(range[1]),
+                        .gains = gains,
+                        .offsets = offsets,
+                        .opacity = ink.opacity};
     Pixel* pixels = canvas_.ptr<Pixel>(y) + box.x;
-    for (int x = cvCeil(range[0]), end = cvFloor(range[1]); x <= end; ++x) {
-      const float u = std::clamp(u_start + static_cast<float>(x) * u_axis.x, 0.0F, last.x);
-      const float v = std::clamp(v_start + static_cast<float>(x) * v_axis.x, 0.0F, last.y);
-      const int column = static_cast<int>(std::min(u, last.x - 1));
-      const int row = static_cast<int>(std::min(v, last.y - 1));
-      const std::uint8_t* upper = texels + row * row_bytes + column * lanes;
-      const std::uint8_t* lower = upper + row_bytes;
-      if ((upper[3] | upper[7] | lower[3] | lower[7]) == 0) continue;
-      const Lanes rightwards = all(u - static_cast<float>(column));
-      const Lanes above = texel(upper) + (texel(upper + lanes) - texel(upper)) * rightwards;
-      const Lanes below = texel(lower) + (texel(lower + lanes) - texel(lower)) * rightwards;
-      const Lanes sample = above + (below - above) * all(v - static_cast<float>(row));
-      const float alpha = cv::v_extract_n<3>(sample) * (ink.opacity / 255);
-      if (alpha < faintest) continue;
-      lay(pixels[x], held(sample * gains + offsets * all(alpha), all(0), all(255 * alpha)), alpha);
+    if constexpr (std::is_same_v<Pixel, cv::Vec3b>) {
+      stamp_colour_row(part, pixels);
+    } else {
+      stamp_row(part, pixels);
     }
   }
 }
