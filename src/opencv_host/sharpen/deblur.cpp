@@ -82,6 +82,7 @@ class IterationPass {
  public:
   // These many iterations at a time; more would add more to redo at the edges of the strips.
   static constexpr int iterations = 5;
+  // About this many rows to a strip; fewer add more to redo.
   static constexpr int strip_rows = 64;
 
   IterationPass(const cv::Mat& observed, const HalfKernel& kernel, Step step)
@@ -182,13 +183,18 @@ cv::Mat deconvolved_in_passes(const cv::Mat& plane, double sigma, int iterations
   cv::Mat estimate = observed;
   cv::Mat next(plane.size(), CV_32F);
   cv::Mat spare;
-  const int strips = (plane.rows + IterationPass::strip_rows - 1) / IterationPass::strip_rows;
+  // Each strip comes out the same however the rows are cut, so they are cut to keep every core
+  // busy to the end: a whole number of strips for each.
+  const int cores = std::max(cv::getNumThreads(), 1);
+  const int strips =
+      cores *
+      std::max(cvRound(static_cast<double>(plane.rows) / (cores * IterationPass::strip_rows)), 1);
+  const int rows_per_strip = (plane.rows + strips - 1) / strips;
   for (int done = 0; done < iterations; done += IterationPass::iterations) {
     const int levels = std::min(IterationPass::iterations, iterations - done);
     for_each_index(strips, [&](int strip) {
-      const int first = strip * IterationPass::strip_rows;
-      pass.run(estimate, next, levels,
-               {first, std::min(first + IterationPass::strip_rows, plane.rows)});
+      const int first = std::min(strip * rows_per_strip, plane.rows);
+      pass.run(estimate, next, levels, {first, std::min(first + rows_per_strip, plane.rows)});
     });
     // The observed plane was the first estimate, and must stay as it is.
     spare = estimate.data == observed.data ? cv::Mat(plane.size(), CV_32F) : estimate;
