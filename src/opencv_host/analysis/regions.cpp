@@ -233,22 +233,38 @@ std::vector<RegionMeans> region_means(const Regions& regions, const cv::Mat3b& p
   struct Sums {
     std::int64_t area, x, y, blue, green, red;
   };
-  std::vector<Sums> sums(regions.count);
-  for (int y = 0; y < picture.rows; ++y) {
-    const int* labels = regions.labels[y];
-    const cv::Vec3b* colours = picture[y];
-    for (int x = 0; x < picture.cols;) {
-      const int region = labels[x];
-      Sums sum = sums[region];
-      for (; x < picture.cols && labels[x] == region; ++x) {
-        sum = {sum.area + 1,
-               sum.x + x,
-               sum.y + y,
-               sum.blue + colours[x][0],
-               sum.green + colours[x][1],
-               sum.red + colours[x][2]};
+  // Whole numbers add up alike in any order, so bands of rows may sum on their own, as long as
+  // their tables stay small beside the picture.
+  const int bands = std::clamp(picture.rows * picture.cols / (4 * std::max(regions.count, 1)), 1,
+                               std::clamp(picture.rows, 1, 8));
+  std::vector<std::vector<Sums>> partial(bands, std::vector<Sums>(regions.count));
+  for_each_index(bands, [&](int band) {
+    std::vector<Sums>& sums = partial[band];
+    for (int y = band * picture.rows / bands; y < (band + 1) * picture.rows / bands; ++y) {
+      const int* labels = regions.labels[y];
+      const cv::Vec3b* colours = picture[y];
+      for (int x = 0; x < picture.cols;) {
+        const int region = labels[x];
+        Sums sum = sums[region];
+        for (; x < picture.cols && labels[x] == region; ++x) {
+          sum = {sum.area + 1,
+                 sum.x + x,
+                 sum.y + y,
+                 sum.blue + colours[x][0],
+                 sum.green + colours[x][1],
+                 sum.red + colours[x][2]};
+        }
+        sums[region] = sum;
       }
-      sums[region] = sum;
+    }
+  });
+  std::vector<Sums>& sums = partial.front();
+  for (int band = 1; band < bands; ++band) {
+    for (int region = 0; region < regions.count; ++region) {
+      const Sums& more = partial[band][region];
+      Sums& sum = sums[region];
+      sum = {sum.area + more.area, sum.x + more.x,         sum.y + more.y,
+             sum.blue + more.blue, sum.green + more.green, sum.red + more.red};
     }
   }
   std::vector<RegionMeans> means;
