@@ -1,8 +1,10 @@
 #include "opencv_host/analysis/regions.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <span>
 #include <tuple>
 
@@ -209,18 +211,48 @@ cv::Mat1i cell_net(cv::Size size, const Net& net, cv::Point2f origin) {
 
 }  // namespace
 
+// A region's number is the rank of its first pixel among the first pixels of all, which bands of
+// rows can find and count on their own.
 Regions regions_of(const DisjointSets& sets, cv::Size size) {
   Regions regions{cv::Mat1i(size)};
-  cv::Mat numbering = filled(size, CV_32SC1, unclaimed);
-  const std::span numbers(numbering.ptr<int>(), numbering.total());
+  const int count = size.area();
+  cv::Mat first_pixels = filled(size, CV_32SC1, count);
+  const std::span first(first_pixels.ptr<int>(), count);
+  const std::span labels(regions.labels[0], count);
+  const auto each_band = [&](const auto& body) {
+    for_each_strip(size.height, [&](cv::Range rows) {
+      body(rows.start / default_strip_rows, rows.start * size.width, rows.end * size.width);
+    });
+  };
+  each_band([&](int, int start, int end) {
+    for (int pixel = start; pixel < end; ++pixel) {
+      const int root = labels[pixel] = sets.find(pixel);
+      std::atomic_ref earliest(first[root]);
+      int seen = earliest.load(std::memory_order_relaxed);
+      while (pixel < seen) {
+        if (earliest.compare_exchange_weak(seen, pixel, std::memory_order_relaxed)) break;
+      }
+    }
+  });
+  std::vector<int> numbers_from((size.height + default_strip_rows - 1) / default_strip_rows + 1);
+  each_band([&](int band, int start, int end) {
+    int firsts = 0;
+    for (int pixel = start; pixel < end; ++pixel) firsts += first[labels[pixel]] == pixel ? 1 : 0;
+    numbers_from[band + 1] = firsts;
+  });
+  std::partial_sum(numbers_from.begin(), numbers_from.end(), numbers_from.begin());
+  regions.count = numbers_from.back();
+  cv::Mat numbering(size, CV_32SC1);
+  const std::span numbers(numbering.ptr<int>(), count);
+  each_band([&](int band, int start, int end) {
+    for (int pixel = start, next = numbers_from[band]; pixel < end; ++pixel) {
+      if (first[labels[pixel]] == pixel) numbers[labels[pixel]] = next++;
+    }
+  });
   for_each_row(size.height, [&](int y) {
     int* row = regions.labels[y];
-    for (int x = 0; x < size.width; ++x) row[x] = sets.find(y * size.width + x);
+    for (int x = 0; x < size.width; ++x) row[x] = numbers[row[x]];
   });
-  for (int& label : std::span(regions.labels[0], numbers.size())) {
-    if (numbers[label] == unclaimed) numbers[label] = regions.count++;
-    label = numbers[label];
-  }
   return regions;
 }
 
