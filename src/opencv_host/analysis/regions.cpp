@@ -50,7 +50,9 @@ void grow_into_unclaimed(cv::Mat1i& labels, const cv::Mat3b& picture,
   cv::Mat1i best(labels.size(), std::numeric_limits<int>::max());
   std::size_t waiting = 0;
   const auto claim = [&](int x, int y, int region, int cost) {
-    if (labels(y, x) != unclaimed) return;
+    // The colour's part of the cost is never below 0, so a claim that cannot win without it is
+    // not weighed.
+    if (labels(y, x) != unclaimed || cost + step_cost >= best(y, x)) return;
     const cv::Vec3f apart = cv::Vec3f(picture(y, x)) - means[region].colour;
     cost += step_cost + static_cast<int>(std::sqrt(apart.dot(apart)) / 2);
     if (cost >= best(y, x)) return;
