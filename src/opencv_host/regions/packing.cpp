@@ -122,6 +122,7 @@ class StencilSet {
 
   // The squares that every shape needs at every turn: where they are not free, no shape fits.
   Stencil common() const {
+    if (shapes_.empty()) return {};
     std::vector<cv::Mat1b> each(shapes_.size() * turns);
     for_each_index(static_cast<int>(each.size()), [&](int index) {
       each[index] = covered_by(shapes_[index / turns], size_, (index % turns) * turn, 0);
