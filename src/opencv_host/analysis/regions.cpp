@@ -1,8 +1,10 @@
 #include "opencv_host/analysis/regions.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <span>
 #include <tuple>
 
@@ -48,7 +50,9 @@ void grow_into_unclaimed(cv::Mat1i& labels, const cv::Mat3b& picture,
   cv::Mat1i best(labels.size(), std::numeric_limits<int>::max());
   std::size_t waiting = 0;
   const auto claim = [&](int x, int y, int region, int cost) {
-    if (labels(y, x) != unclaimed) return;
+    // The colour's part of the cost is never below 0, so a claim that cannot win without it is
+    // not weighed.
+    if (labels(y, x) != unclaimed || cost + step_cost >= best(y, x)) return;
     const cv::Vec3f apart = cv::Vec3f(picture(y, x)) - means[region].colour;
     cost += step_cost + static_cast<int>(std::sqrt(apart.dot(apart)) / 2);
     if (cost >= best(y, x)) return;
@@ -209,18 +213,48 @@ cv::Mat1i cell_net(cv::Size size, const Net& net, cv::Point2f origin) {
 
 }  // namespace
 
+// A region's number is the rank of its first pixel among the first pixels of all, which bands of
+// rows can find and count on their own.
 Regions regions_of(const DisjointSets& sets, cv::Size size) {
   Regions regions{cv::Mat1i(size)};
-  cv::Mat numbering = filled(size, CV_32SC1, unclaimed);
-  const std::span numbers(numbering.ptr<int>(), numbering.total());
+  const int count = size.area();
+  cv::Mat first_pixels = filled(size, CV_32SC1, count);
+  const std::span first(first_pixels.ptr<int>(), count);
+  const std::span labels(regions.labels[0], count);
+  const auto each_band = [&](const auto& body) {
+    for_each_strip(size.height, [&](cv::Range rows) {
+      body(rows.start / default_strip_rows, rows.start * size.width, rows.end * size.width);
+    });
+  };
+  each_band([&](int, int start, int end) {
+    for (int pixel = start; pixel < end; ++pixel) {
+      const int root = labels[pixel] = sets.find(pixel);
+      std::atomic_ref earliest(first[root]);
+      int seen = earliest.load(std::memory_order_relaxed);
+      while (pixel < seen) {
+        if (earliest.compare_exchange_weak(seen, pixel, std::memory_order_relaxed)) break;
+      }
+    }
+  });
+  std::vector<int> numbers_from((size.height + default_strip_rows - 1) / default_strip_rows + 1);
+  each_band([&](int band, int start, int end) {
+    int firsts = 0;
+    for (int pixel = start; pixel < end; ++pixel) firsts += first[labels[pixel]] == pixel ? 1 : 0;
+    numbers_from[band + 1] = firsts;
+  });
+  std::partial_sum(numbers_from.begin(), numbers_from.end(), numbers_from.begin());
+  regions.count = numbers_from.back();
+  cv::Mat numbering(size, CV_32SC1);
+  const std::span numbers(numbering.ptr<int>(), count);
+  each_band([&](int band, int start, int end) {
+    for (int pixel = start, next = numbers_from[band]; pixel < end; ++pixel) {
+      if (first[labels[pixel]] == pixel) numbers[labels[pixel]] = next++;
+    }
+  });
   for_each_row(size.height, [&](int y) {
     int* row = regions.labels[y];
-    for (int x = 0; x < size.width; ++x) row[x] = sets.find(y * size.width + x);
+    for (int x = 0; x < size.width; ++x) row[x] = numbers[row[x]];
   });
-  for (int& label : std::span(regions.labels[0], numbers.size())) {
-    if (numbers[label] == unclaimed) numbers[label] = regions.count++;
-    label = numbers[label];
-  }
   return regions;
 }
 
@@ -233,22 +267,38 @@ std::vector<RegionMeans> region_means(const Regions& regions, const cv::Mat3b& p
   struct Sums {
     std::int64_t area, x, y, blue, green, red;
   };
-  std::vector<Sums> sums(regions.count);
-  for (int y = 0; y < picture.rows; ++y) {
-    const int* labels = regions.labels[y];
-    const cv::Vec3b* colours = picture[y];
-    for (int x = 0; x < picture.cols;) {
-      const int region = labels[x];
-      Sums sum = sums[region];
-      for (; x < picture.cols && labels[x] == region; ++x) {
-        sum = {sum.area + 1,
-               sum.x + x,
-               sum.y + y,
-               sum.blue + colours[x][0],
-               sum.green + colours[x][1],
-               sum.red + colours[x][2]};
+  // Whole numbers add up alike in any order, so bands of rows may sum on their own, as long as
+  // their tables stay small beside the picture.
+  const int bands = std::clamp(picture.rows * picture.cols / (4 * std::max(regions.count, 1)), 1,
+                               std::clamp(picture.rows, 1, 8));
+  std::vector<std::vector<Sums>> partial(bands, std::vector<Sums>(regions.count));
+  for_each_index(bands, [&](int band) {
+    std::vector<Sums>& sums = partial[band];
+    for (int y = band * picture.rows / bands; y < (band + 1) * picture.rows / bands; ++y) {
+      const int* labels = regions.labels[y];
+      const cv::Vec3b* colours = picture[y];
+      for (int x = 0; x < picture.cols;) {
+        const int region = labels[x];
+        Sums sum = sums[region];
+        for (; x < picture.cols && labels[x] == region; ++x) {
+          sum = {sum.area + 1,
+                 sum.x + x,
+                 sum.y + y,
+                 sum.blue + colours[x][0],
+                 sum.green + colours[x][1],
+                 sum.red + colours[x][2]};
+        }
+        sums[region] = sum;
       }
-      sums[region] = sum;
+    }
+  });
+  std::vector<Sums>& sums = partial.front();
+  for (int band = 1; band < bands; ++band) {
+    for (int region = 0; region < regions.count; ++region) {
+      const Sums& more = partial[band][region];
+      Sums& sum = sums[region];
+      sum = {sum.area + more.area, sum.x + more.x,         sum.y + more.y,
+             sum.blue + more.blue, sum.green + more.green, sum.red + more.red};
     }
   }
   std::vector<RegionMeans> means;

@@ -1,12 +1,14 @@
 #include "host/contour_tiles.h"
 
 #include <numbers>
+#include <span>
 
 #include <opencv2/imgproc.hpp>
 
 #include "opencv_host/analysis/level_contours.h"
 #include "opencv_host/basic/resize.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/core/parallel.h"
 #include "opencv_host/regions/pigments.h"
 #include "opencv_host/regions/study.h"
 #include "opencv_host/smooth/gaussian.h"
@@ -52,6 +54,31 @@ struct Tile {
   cv::Vec3f colour;
 };
 
+// Pixels of one row, from `first` up to `end`.
+struct Span {
+  int y, first, end;
+};
+
+// The pixels whose centres lie on a tile at `at`, row by row.
+void add_spans(const Placement& at, cv::Size size, std::vector<Span>& spans) {
+  const cv::Point2f along = heading(at.angle);
+  const cv::Rect box =
+      cv::RotatedRect(at.centre, at.size, at.angle * 180 / std::numbers::pi_v<float>)
+          .boundingRect() &
+      cv::Rect({}, size);
+  for (int y = box.y; y < box.br().y; ++y) {
+    bool open = false;
+    for (int x = box.x; x < box.br().x; ++x) {
+      const cv::Point2f step = cv::Point2f(x, y) - at.centre;
+      const bool inside = !(2 * std::abs(step.dot(along)) > at.size.width ||
+                            2 * std::abs(step.dot(quarter_turn(along))) > at.size.height);
+      if (inside && open) spans.back().end = x + 1;
+      if (inside && !open) spans.push_back({y, x, x + 1});
+      open = inside;
+    }
+  }
+}
+
 // The floor as it fills up. A tile that meets earlier ones is cut to fit: it lies under them.
 class Floor {
  public:
@@ -62,37 +89,58 @@ class Floor {
   const std::vector<Tile>& tiles() const { return tiles_; }
 
   void offer(const Placement& at) {
-    const cv::Point2f along = heading(at.angle);
-    const cv::Rect box =
-        cv::RotatedRect(at.centre, at.size, at.angle * 180 / std::numbers::pi_v<float>)
-            .boundingRect() &
-        cv::Rect({}, picture_.size());
-    int under = 0;
-    free_.clear();
-    for (int y = box.y; y < box.br().y; ++y) {
-      for (int x = box.x; x < box.br().x; ++x) {
-        const cv::Point2f step = cv::Point2f(x, y) - at.centre;
-        if (2 * std::abs(step.dot(along)) > at.size.width ||
-            2 * std::abs(step.dot(quarter_turn(along))) > at.size.height)
-          continue;
-        ++under;
-        if (!covered(x, y)) free_.emplace_back(x, y);
+    spans_.clear();
+    add_spans(at, picture_.size(), spans_);
+    lay(at, spans_);
+  }
+
+  // The same for each in turn. What each covers is found on all cores beforehand.
+  void offer(const std::vector<Placement>& places) {
+    constexpr int per_task = 256;
+    const int tasks = (static_cast<int>(places.size()) + per_task - 1) / per_task;
+    std::vector<std::vector<Span>> spans(tasks);
+    std::vector<std::vector<std::size_t>> ends(tasks);
+    for_each_index(tasks, [&](int task) {
+      for (int index = task * per_task;
+           index < std::min((task + 1) * per_task, static_cast<int>(places.size())); ++index) {
+        add_spans(places[index], picture_.size(), spans[task]);
+        ends[task].push_back(spans[task].size());
+      }
+    });
+    for (int task = 0; task < tasks; ++task) {
+      std::size_t start = 0;
+      for (std::size_t tile = 0; tile < ends[task].size(); ++tile) {
+        lay(places[task * per_task + tile],
+            std::span(spans[task]).subspan(start, ends[task][tile] - start));
+        start = ends[task][tile];
       }
     }
-    if (free_.empty() || free_.size() < least_free_ * under) return;
-    cv::Vec3f sum;
-    for (const cv::Point pixel : free_) {
-      covered_(pixel) = 1;
-      sum += cv::Vec3f(picture_(pixel));
-    }
-    tiles_.push_back({at, sum / static_cast<float>(free_.size())});
   }
 
  private:
+  void lay(const Placement& at, std::span<const Span> spans) {
+    int under = 0;
+    std::size_t free = 0;
+    for (const auto [y, first, end] : spans) {
+      under += end - first;
+      free += std::count(covered_[y] + first, covered_[y] + end, 0);
+    }
+    if (free == 0 || free < least_free_ * under) return;
+    cv::Vec3f sum;
+    for (const auto [y, first, end] : spans) {
+      for (int x = first; x < end; ++x) {
+        if (covered_(y, x) != 0) continue;
+        covered_(y, x) = 1;
+        sum += cv::Vec3f(picture_(y, x));
+      }
+    }
+    tiles_.push_back({at, sum / static_cast<float>(free)});
+  }
+
   cv::Mat3b picture_;
   cv::Mat1b covered_;
   float least_free_;
-  std::vector<cv::Point> free_;
+  std::vector<Span> spans_;
   std::vector<Tile> tiles_;
 };
 
@@ -172,9 +220,7 @@ void lay_tiles(const Call& call, const Study& study, TileImages images, const Co
                  [&](int index) { places[index] = places_along(depths, courses[index]); });
   Floor floor(study.picture, std::max(1 - share_of(call, "max_overlap", tiles.max_overlap),
                                       share_of(call, "min_tile_size", tiles.min_tile_size)));
-  for (const std::vector<Placement>& course : places) {
-    for (const Placement& place : course) floor.offer(place);
-  }
+  for (const std::vector<Placement>& course : places) floor.offer(course);
   fill_gaps(floor, study, depths, courses.front().tile);
 
   const std::vector<Tile>& laid = floor.tiles();

@@ -4,18 +4,29 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "opencv_host/core/parallel.h"
+
 namespace quorle::host {
 
+// The sums along each row first, on all cores, and then down each column, a band of columns to a
+// core. Each sum is the one that a single pass would make.
 Patches::Patches(const cv::Mat3b& picture)
     : sums_(picture.rows + 1, picture.cols + 1, cv::Vec4d()) {
-  for (int y = 0; y < picture.rows; ++y) {
+  for_each_row(picture.rows, [&](int y) {
     cv::Vec4d along;
     for (int x = 0; x < picture.cols; ++x) {
       const cv::Vec3d colour = picture(y, x);
       along += cv::Vec4d(colour[0], colour[1], colour[2], colour.dot(colour));
-      sums_(y + 1, x + 1) = sums_(y, x + 1) + along;
+      sums_(y + 1, x + 1) = along;
     }
-  }
+  });
+  constexpr int band = 64;
+  for_each_index((picture.cols + band - 1) / band, [&](int index) {
+    const int end = std::min((index + 1) * band, picture.cols) + 1;
+    for (int y = 2; y <= picture.rows; ++y) {
+      for (int x = index * band + 1; x < end; ++x) sums_(y, x) = sums_(y - 1, x) + sums_(y, x);
+    }
+  });
 }
 
 Patches::Patch Patches::in(cv::Rect rect) const {

@@ -5,6 +5,7 @@
 
 #include "host/cells.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/core/parallel.h"
 #include "opencv_host/edges/edge_strength.h"
 #include "opencv_host/regions/pigments.h"
 #include "opencv_host/regions/study.h"
@@ -41,22 +42,56 @@ std::vector<Candidate> candidates_of(const cv::Mat1b& strengths) {
   return candidates;
 }
 
+// The corners placed so far, filed in square cells as wide as the farthest that a corner keeps
+// others off, so that only those of the nine cells around a place need be looked at.
+class Darts {
+ public:
+  Darts(cv::Size size, int reach)
+      : reach_(reach),
+        columns_((size.width + 1) / reach + 1),
+        cells_(columns_ * ((size.height + 1) / reach + 1)) {}
+
+  void add(cv::Point at) { cells_[cell_of(at.x) + columns_ * cell_of(at.y)].push_back(at); }
+
+  // The squared distance to the nearest corner whose square of twice `reach` a side holds the
+  // place, and at most the square of `reach`.
+  int nearest(cv::Point at) const {
+    int nearest = reach_ * reach_;
+    const int rows = static_cast<int>(cells_.size()) / columns_;
+    for (int row = std::max(cell_of(at.y) - 1, 0); row <= std::min(cell_of(at.y) + 1, rows - 1);
+         ++row) {
+      for (int column = std::max(cell_of(at.x) - 1, 0);
+           column <= std::min(cell_of(at.x) + 1, columns_ - 1); ++column) {
+        for (const cv::Point corner : cells_[column + columns_ * row]) {
+          const cv::Point apart = at - corner;
+          if (apart.x < -reach_ || apart.x >= reach_ || apart.y < -reach_ || apart.y >= reach_)
+            continue;
+          nearest = std::min(nearest, apart.dot(apart));
+        }
+      }
+    }
+    return nearest;
+  }
+
+ private:
+  // Corners may lie one pixel outside the picture.
+  int cell_of(int at) const { return (at + 1) / reach_; }
+
+  int reach_;
+  int columns_;
+  std::vector<std::vector<cv::Point>> cells_;
+};
+
 // Dart throwing, the strongest edges first: corners string out along the edges `spacing` apart,
 // and the others keep further off, so that the triangles' sides come to lie on the edges.
 Path corners_of(const cv::Mat3b& picture, float spacing) {
   const cv::Mat1b strengths = edge_strength(picture, 1.2, 0.7, Channels::largest);
   const auto typical = static_cast<float>(std::max(cv::mean(strengths)[0], 4.0));
   const int reach = cvCeil(flat_spread * spacing);
-  cv::Mat1i nearest(picture.size(), reach * reach);  // the squared distance to a corner
+  Darts darts(picture.size(), reach);
   Path corners;
   const auto add = [&](cv::Point at) {
-    const cv::Rect near =
-        cv::Rect(at.x - reach, at.y - reach, 2 * reach, 2 * reach) & cv::Rect({}, picture.size());
-    for (int y = near.y; y < near.br().y; ++y) {
-      int* row = nearest[y];
-      for (int x = near.x, end = near.br().x; x < end; ++x)
-        row[x] = std::min(row[x], (x - at.x) * (x - at.x) + (y - at.y) * (y - at.y));
-    }
+    darts.add(at);
     corners.push_back(at);
   };
 
@@ -70,7 +105,7 @@ Path corners_of(const cv::Mat3b& picture, float spacing) {
   }
   for (const auto& [at, strength] : candidates_of(strengths)) {
     const float room = spacing * (1 + (flat_spread - 1) * std::exp(-strength / typical));
-    if (nearest(at) >= room * room) add(at);
+    if (darts.nearest(at) >= room * room) add(at);
   }
   return corners;
 }
@@ -121,15 +156,22 @@ Facet facet_of(const Study& study, const Triangle& t) {
   return facet;
 }
 
+std::vector<Facet> facets_of(const Study& study, const std::vector<Triangle>& triangles) {
+  std::vector<Facet> facets(triangles.size());
+  for_each_index(static_cast<int>(triangles.size()),
+                 [&](int index) { facets[index] = facet_of(study, triangles[index]); });
+  return facets;
+}
+
 // One more corner in each triangle that hides something, such as an eye.
 void add_missed_detail(const Study& study, const std::vector<Triangle>& triangles, float spacing,
                        Path& corners) {
   constexpr float tolerated = 34;  // levels
-  for (const Triangle& triangle : triangles) {
-    const Facet facet = facet_of(study, triangle);
-    const float area = area_of(triangle);
-    if (area > spacing * spacing / 3 && facet.error > tolerated * tolerated * area)
-      corners.push_back(facet.worst);
+  const std::vector<Facet> facets = facets_of(study, triangles);
+  for (std::size_t index = 0; index < triangles.size(); ++index) {
+    const float area = area_of(triangles[index]);
+    if (area > spacing * spacing / 3 && facets[index].error > tolerated * tolerated * area)
+      corners.push_back(facets[index].worst);
   }
 }
 
@@ -145,6 +187,9 @@ void flip_towards_edges(const Study& study, std::vector<Triangle>& triangles) {
   const auto key = [](cv::Point2f a, cv::Point2f b) { return std::array{a.x, a.y, b.x, b.y}; };
   std::map<std::array<float, 4>, std::pair<int, int>> owners;  // a triangle and which of its sides
   std::vector<bool> flipped(triangles.size());
+  // A triangle changes only when it flips, and then it is done with.
+  std::vector<float> errors;
+  for (const Facet& facet : facets_of(study, triangles)) errors.push_back(facet.error);
   const auto error = [&](const Triangle& t) { return facet_of(study, t).error; };
   for (int index = 0; index < std::ssize(triangles); ++index) {
     for (int side = 0; side < 3 && !flipped[index]; ++side) {
@@ -159,7 +204,7 @@ void flip_towards_edges(const Study& study, std::vector<Triangle>& triangles) {
       const Triangle first{own[(side + 2) % 3], a, other[(other_side + 2) % 3]};
       const Triangle second{first[2], b, first[0]};
       if (!plump(first) || !plump(second)) continue;
-      if (error(first) + error(second) >= 0.85F * (error(own) + error(other))) continue;
+      if (error(first) + error(second) >= 0.85F * (errors[index] + errors[other_index])) continue;
       own = first;
       other = second;
       flipped[index] = flipped[other_index] = true;

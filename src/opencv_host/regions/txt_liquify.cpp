@@ -45,6 +45,37 @@ cv::Mat3f terrain_of(const cv::Mat1f& depths) {
   return terrain;
 }
 
+// Where a row or a column of the canvas falls on the study: the place, the study's nearest pixel,
+// and the two pixels and the weight that a bilinear sample there mixes by, with the rim replicated.
+struct Place {
+  float at;
+  int nearest;
+  int low, high;
+  float between;
+};
+
+std::vector<Place> places_of(int count, float scale, int length) {
+  std::vector<Place> places;
+  for (int index = 0; index < count; ++index) {
+    const float at = (static_cast<float>(index) + 0.5F) * scale - 0.5F;
+    const float held = std::min(std::max(0.0F, at), static_cast<float>(length - 1));
+    const int low = static_cast<int>(held);
+    places.push_back({at, cvRound(std::clamp<float>(at, 0, static_cast<float>(length - 1))), low,
+                      std::min(low + 1, length - 1), held - static_cast<float>(low)});
+  }
+  return places;
+}
+
+// The bilinear sample of a map of the study's size at those places.
+template <typename Form>
+Lanes sample_at(const cv::Mat& map, const Place& column, const Place& row) {
+  const std::uint8_t* upper = map.ptr(row.low);
+  const std::uint8_t* lower = map.ptr(row.high);
+  return mix(mix(Form::load(upper, column.low), Form::load(upper, column.high), column.between),
+             mix(Form::load(lower, column.low), Form::load(lower, column.high), column.between),
+             row.between);
+}
+
 }  // namespace
 
 void txt_liquify(Image source, Image destination, Image texture, const Tracing& tracing) {
@@ -63,15 +94,25 @@ void txt_liquify(Image source, Image destination, Image texture, const Tracing& 
   const cv::Mat3f terrain = terrain_of(depths);
   const cv::Mat ground = gaussian(study.picture, 1.5);
   const cv::Vec3f mean = sprite.mean_colour();
-  const cv::Point2f scale(1.0F * depths.cols / study.photo.cols,
-                          1.0F * depths.rows / study.photo.rows);
+  const std::vector<Place> columns =
+      places_of(study.photo.cols, 1.0F * depths.cols / study.photo.cols, depths.cols);
+  const std::vector<Place> rows =
+      places_of(study.photo.rows, 1.0F * depths.rows / study.photo.rows, depths.rows);
 
   cv::Mat3b canvas(study.photo.size());
   for_each_row(canvas.rows, [&](int y) {
+    const Place& row = rows[y];
     for (int x = 0; x < canvas.cols; ++x) {
-      const cv::Point2f at((x + 0.5F) * scale.x - 0.5F, (y + 0.5F) * scale.y - 0.5F);
-      const Drop& drop = drops[regions.labels(study.pixel_at(at))];
-      const Lanes land = PixelForm<float, 3>::sample(terrain, at.x, at.y);
+      const Place& column = columns[x];
+      const Drop& drop = drops[regions.labels(row.nearest, column.nearest)];
+      const Lanes land = sample_at<PixelForm<float, 3>>(terrain, column, row);
+      const Lanes below = sample_at<PixelForm<std::uint8_t, 3>>(ground, column, row) * 0.55F;
+      const float rim = ramp(shore, shore + 0.7F, land[2]);
+      if (rim == 0) {
+        // No paint: the ground shows as it is.
+        for (int c = 0; c < 3; ++c) canvas(y, x)[c] = to_byte(below[c]);
+        continue;
+      }
       // The texture's middle lies along the segment's spine and its rim along the border.
       const cv::Point2f slope(land[0], land[1]);
       const cv::Point2f spot =
@@ -80,8 +121,7 @@ void txt_liquify(Image source, Image destination, Image texture, const Tracing& 
       const Lanes texel = PixelForm<std::uint8_t, 4>::sample(
           texels, (spot.x + 0.5F) * (texels.cols - 1), (spot.y + 0.5F) * (texels.rows - 1));
       const float alpha = texel[3] / 255;
-      const float cover = alpha * ramp(shore, shore + 0.7F, land[2]);
-      const Lanes below = PixelForm<std::uint8_t, 3>::sample(ground, at.x, at.y) * 0.55F;
+      const float cover = alpha * rim;
       // The texels come multiplied by their alpha, and sampling does that once more.
       const Lanes own = texel / std::max(texel[3] * alpha, 1.0F);
       for (int c = 0; c < 3; ++c) {
