@@ -141,6 +141,28 @@ TEST(Outlines, GiveBackTheRegionsAndListEachBorderOnce) {
   EXPECT_GT(length, 0.85 * cracks);  // the corners are cut
 }
 
+TEST(Outlines, CurvedKeepTheSidesOfARectangleStraight) {
+  cv::Mat1i keys(60, 80, 0);
+  keys(cv::Rect(10, 12, 50, 30)) = 1;
+  const Outlines outlines = outlines_of(regions_of(keys), 1.1F, Sides::curved);
+  for (const Ring& ring : outlines.rings) {
+    if (ring.region != regions_of(keys).labels(20, 20)) continue;
+    float left = 1e9F;
+    float right = -1e9F;
+    float top = 1e9F;
+    float bottom = -1e9F;
+    for (const cv::Point2f point : ring.path) {
+      left = std::min(left, point.x);
+      right = std::max(right, point.x);
+      top = std::min(top, point.y);
+      bottom = std::max(bottom, point.y);
+    }
+    EXPECT_NEAR(left, 10, 1);
+    EXPECT_NEAR(right - left, 50, 1.5);
+    EXPECT_NEAR(bottom - top, 30, 1.5);
+  }
+}
+
 TEST(Packing, FillsTheAreaWithoutOverlaps) {
   const std::array shapes{Sprite(flat(40, 20, cv::Scalar::all(255)))};
   const cv::Size area(90, 70);
