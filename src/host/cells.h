@@ -11,8 +11,8 @@ struct Cells {
 };
 
 // Panes of glass in dark leading, cut along the photo's edges: large on flat ground, small where
-// detail crowds. Features too fine for a pane, such as eyes, are painted on. Shading makes the panes glow, streaks
-// them, and lets more of the photo's detail through.
+// detail crowds. Features too fine for a pane, such as eyes, are painted on. Shading makes the
+// panes glow, streaks them, and lets more of the photo's detail through.
 void stained_glass(Image source, Image destination, Cells cells);
 
 // Optional. Low-polygon triangles, small along the edges and large on flat ground: a Delaunay mesh
