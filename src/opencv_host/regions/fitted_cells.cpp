@@ -16,7 +16,7 @@
 namespace quorle::host {
 namespace {
 
-constexpr int clustering_rounds = 3;
+constexpr int clustering_rounds = 2;
 
 // The density is smooth, so a picture of half the study's side measures it well enough.
 constexpr int density_scale = 2;
