@@ -16,7 +16,9 @@ struct ToneLevels {
 };
 
 // Writes the photo in a few flat colours, as smooth regions with an outline. That is bold between
-// colours that lie more than `thresh` apart, and a hairline between the others.
+// colours that lie more than `thresh` apart, and a hairline between the others. Areas that shade
+// into each other, as skin does, take one colour, and regions too small for an outline join the
+// neighbour most like them.
 void segment(Image source, Image destination, ToneLevels levels, Colour outline);
 
 struct BoxLines {

@@ -7,6 +7,7 @@
 
 #include "opencv_host/analysis/graph_segmentation.h"
 #include "opencv_host/analysis/outlines.h"
+#include "opencv_host/regions/fitted_cells.h"
 #include "opencv_host/regions/packing.h"
 #include "support/pictures.h"
 
@@ -70,6 +71,50 @@ TEST(Regions, LoseSliversAndKeepDarkFeatures) {
   EXPECT_EQ(region_means(regions, picture)[regions.labels(10, 5)].area, 16);
 }
 
+TEST(Regions, MergedBelowJoinsSmallRegionsToTheMostAlikeAndKeepsDarkFeatures) {
+  cv::Mat1b grey(30, 40, 100);
+  grey.colRange(20, 40) = 220;
+  grey(cv::Rect(19, 4, 3, 3)) = 130;  // on the border, nearer the left
+  grey(cv::Rect(2, 20, 3, 3)) = 170;  // nearer the right, but inside the left
+  grey(cv::Rect(30, 20, 3, 3)) = 20;  // an eye: darker than all around it
+  grey(cv::Rect(8, 4, 1, 2)) = 20;    // too small even for a feature
+  cv::Mat3b picture;
+  cv::cvtColor(grey, picture, cv::COLOR_GRAY2BGR);
+  const Regions regions = merged_below(regions_of(cv::Mat1i(grey)), picture, 50);
+  EXPECT_EQ(regions.count, 3);
+  EXPECT_EQ(regions.labels(5, 21), regions.labels(0, 0));
+  EXPECT_EQ(regions.labels(21, 3), regions.labels(0, 0));
+  EXPECT_NE(regions.labels(21, 31), regions.labels(0, 39));
+  EXPECT_EQ(regions.labels(4, 8), regions.labels(0, 0));
+}
+
+// A flat square over a dark one on the left, fine stripes on the right.
+TEST(FittedCells, FollowTheEdgesAndAreSmallerAmongDetail) {
+  cv::Mat1b grey(300, 400, 120);
+  grey(cv::Rect(0, 150, 200, 150)) = 40;
+  for (int x = 200; x < 400; x += 5) grey.colRange(x, x + 3) = 230;
+  cv::Mat3b picture;
+  cv::cvtColor(grey, picture, cv::COLOR_GRAY2BGR);
+  const Study study(picture);
+  const Regions cells =
+      fitted_cells(study, {.largest = 40, .smallest = 8, .compactness = 30, .irregularity = 0.9F});
+
+  std::vector<int> above(cells.count);
+  std::vector<int> below(cells.count);
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 190; ++x) ++(y < 150 ? above : below)[cells.labels(y, x)];
+  }
+  int astray = 0;
+  for (int cell = 0; cell < cells.count; ++cell) astray += std::min(above[cell], below[cell]);
+  EXPECT_LT(astray, 0.01 * 190 * 300) << "pixels in cells that cross the edge";
+
+  const std::vector<RegionMeans> means = region_means(cells, picture);
+  double flat = 0;
+  double striped = 0;
+  for (const RegionMeans& cell : means) (cell.centre.x < 200 ? flat : striped) += 1;
+  EXPECT_GT(striped, 4 * flat);
+}
+
 // Two-level noise is full of islands, holes and regions that touch only at a corner.
 TEST(Outlines, GiveBackTheRegionsAndListEachBorderOnce) {
   const cv::Mat1i keys = cv::Mat(noise(24, 18, CV_8UC1) > 90);
@@ -94,6 +139,28 @@ TEST(Outlines, GiveBackTheRegionsAndListEachBorderOnce) {
   for (const Boundary& border : outlines.borders) length += length_of(border.path);
   EXPECT_LE(length, cracks);
   EXPECT_GT(length, 0.85 * cracks);  // the corners are cut
+}
+
+TEST(Outlines, CurvedKeepTheSidesOfARectangleStraight) {
+  cv::Mat1i keys(60, 80, 0);
+  keys(cv::Rect(10, 12, 50, 30)) = 1;
+  const Outlines outlines = outlines_of(regions_of(keys), 1.1F, Sides::curved);
+  for (const Ring& ring : outlines.rings) {
+    if (ring.region != regions_of(keys).labels(20, 20)) continue;
+    float left = 1e9F;
+    float right = -1e9F;
+    float top = 1e9F;
+    float bottom = -1e9F;
+    for (const cv::Point2f point : ring.path) {
+      left = std::min(left, point.x);
+      right = std::max(right, point.x);
+      top = std::min(top, point.y);
+      bottom = std::max(bottom, point.y);
+    }
+    EXPECT_NEAR(left, 10, 1);
+    EXPECT_NEAR(right - left, 50, 1.5);
+    EXPECT_NEAR(bottom - top, 30, 1.5);
+  }
 }
 
 TEST(Packing, FillsTheAreaWithoutOverlaps) {

@@ -60,6 +60,17 @@ TEST(Deblur, AgreesWithThePlainIterationAndUndoesABlur) {
   }
 }
 
+TEST(Deblur, MakesTheSameStepsOnAPictureTallerThanItsStrips) {
+  const cv::Mat soft = blurred(noise(29, 400, CV_32FC1), 0.8) / 2;
+  for (const int iterations : {1, 6, 9}) {
+    cv::Mat plain = soft.clone();
+    for (int step = 0; step < iterations; ++step)
+      plain += (soft - blurred(plain, 1.5) + 0.1 * laplacian(plain)) * (0.5 / 1.2);
+    EXPECT_LT(cv::norm(deblurred(soft, {1.5, iterations}), plain, cv::NORM_INF), 1e-3)
+        << iterations << " iterations";
+  }
+}
+
 TEST(Deblur, IsBoundedByDtAndStableAtAnySetting) {
   EXPECT_LE(cv::norm(deblurred(noise(50, 40), {3, 2, 1.5}), noise(50, 40), cv::NORM_INF), 3);
   const cv::Mat faint = 128 + noise(50, 40, CV_32FC1) / 64;

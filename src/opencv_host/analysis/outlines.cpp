@@ -90,6 +90,20 @@ Path simplified(const Path& path, float tolerance) {
   return corners;
 }
 
+// A spline through the ends of a long straight side alone would bow it out; points along it keep
+// the side straight and bend it only near its corners.
+Path with_points_along(const Path& path, float longest) {
+  Path dense;
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+    const cv::Point2f step = path[i + 1] - path[i];
+    const int pieces = std::max(1, static_cast<int>(std::ceil(length_of(step) / longest)));
+    for (int piece = 0; piece < pieces; ++piece)
+      dense.push_back(path[i] + step * (static_cast<float>(piece) / static_cast<float>(pieces)));
+  }
+  if (!path.empty()) dense.push_back(path.back());
+  return dense;
+}
+
 // The regions on both sides walk a border in opposite directions and must get the same line.
 Path shaped(Path cracks, float tolerance, Sides sides) {
   const auto key = [](cv::Point2f a, cv::Point2f b) { return std::tuple(a.y, a.x, b.y, b.x); };
@@ -101,7 +115,8 @@ Path shaped(Path cracks, float tolerance, Sides sides) {
   tolerance = std::min(tolerance, bulge * static_cast<float>(cracks.size()));
   relax(cracks);
   Path path = simplified(cracks, tolerance);
-  if (sides == Sides::curved) path = curve_through(path);
+  constexpr float longest_curved_side = 6;
+  if (sides == Sides::curved) path = curve_through(with_points_along(path, longest_curved_side));
   if (backwards) std::ranges::reverse(path);
   return path;
 }

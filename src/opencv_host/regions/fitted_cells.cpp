@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include <opencv2/imgproc.hpp>
 
@@ -15,7 +16,7 @@
 namespace quorle::host {
 namespace {
 
-constexpr int clustering_rounds = 3;
+constexpr int clustering_rounds = 2;
 
 // The density is smooth, so a picture of half the study's side measures it well enough.
 constexpr int density_scale = 2;
@@ -249,40 +250,82 @@ void recentre(const std::vector<Sums>& won, std::vector<Centre>& centres) {
   }
 }
 
-// A cell may fall apart into pieces; each piece too small to be a cell joins the piece beside it
-// that the scan met first. The numbers then follow the scan, as for any regions.
+constexpr int crumb_strip_rows = 64;
+constexpr int unsettled = -1;
+
+std::vector<int> areas_of(const Regions& pieces) {
+  const int strips = (pieces.labels.rows + crumb_strip_rows - 1) / crumb_strip_rows;
+  std::vector<std::vector<int>> counts(strips);
+  for_each_strip(
+      pieces.labels.rows,
+      [&](cv::Range rows) {
+        std::vector<int>& count = counts[rows.start / crumb_strip_rows];
+        count.assign(pieces.count, 0);
+        for (int y = rows.start; y < rows.end; ++y) {
+          for (const int piece : std::span(pieces.labels[y], pieces.labels.cols)) ++count[piece];
+        }
+      },
+      crumb_strip_rows);
+  std::vector<int> areas(pieces.count, 0);
+  for (const std::vector<int>& count : counts) {
+    for (int piece = 0; piece < pieces.count; ++piece) areas[piece] += count[piece];
+  }
+  return areas;
+}
+
+// Where each crumb touches another piece, in the order of a scan.
+std::vector<std::pair<int, int>> crumb_contacts(const Regions& pieces,
+                                                const std::vector<int>& into) {
+  const cv::Mat1i& piece = pieces.labels;
+  const int strips = (piece.rows + crumb_strip_rows - 1) / crumb_strip_rows;
+  std::vector<std::vector<std::pair<int, int>>> found(strips);
+  for_each_strip(
+      piece.rows,
+      [&](cv::Range rows) {
+        auto& contacts = found[rows.start / crumb_strip_rows];
+        for (int y = rows.start; y < rows.end; ++y) {
+          for (int x = 0; x < piece.cols; ++x) {
+            const int own = piece(y, x);
+            if (into[own] != unsettled) continue;
+            const auto touch = [&](int beside) {
+              if (beside != own) contacts.emplace_back(own, beside);
+            };
+            if (x > 0) touch(piece(y, x - 1));
+            if (y > 0) touch(piece(y - 1, x));
+            if (x + 1 < piece.cols) touch(piece(y, x + 1));
+            if (y + 1 < piece.rows) touch(piece(y + 1, x));
+          }
+        }
+      },
+      crumb_strip_rows);
+  std::vector<std::pair<int, int>> all;
+  for (const auto& contacts : found) all.insert(all.end(), contacts.begin(), contacts.end());
+  return all;
+}
+
+// A cell may fall apart into pieces; each piece too small to be a cell joins the first piece
+// beside it, in the order of a scan, that is large enough or has joined one. The numbers then
+// follow the scan, as for any regions.
 Regions without_crumbs(const cv::Mat1i& labels, int least_area) {
   const Regions pieces = regions_of(labels);
-  std::vector<int> areas(pieces.count);
-  for (int y = 0; y < labels.rows; ++y) {
-    for (int x = 0; x < labels.cols; ++x) ++areas[pieces.labels(y, x)];
-  }
-  constexpr int unsettled = -1;
+  const std::vector<int> areas = areas_of(pieces);
   std::vector<int> into(pieces.count);
   for (int piece = 0; piece < pieces.count; ++piece)
     into[piece] = areas[piece] >= least_area ? piece : unsettled;
-  const auto settle = [&](int piece, int beside) {
-    if (into[piece] == unsettled && beside != piece && into[beside] != unsettled)
-      into[piece] = into[beside];
-  };
-  const cv::Mat1i& piece = pieces.labels;
-  for (int y = 0; y < labels.rows; ++y) {
-    for (int x = 0; x < labels.cols; ++x) {
-      if (x > 0) settle(piece(y, x), piece(y, x - 1));
-      if (y > 0) settle(piece(y, x), piece(y - 1, x));
-    }
-  }
-  for (int y = labels.rows - 1; y >= 0; --y) {
-    for (int x = labels.cols - 1; x >= 0; --x) {
-      if (x + 1 < labels.cols) settle(piece(y, x), piece(y, x + 1));
-      if (y + 1 < labels.rows) settle(piece(y, x), piece(y + 1, x));
+  const std::vector<std::pair<int, int>> contacts = crumb_contacts(pieces, into);
+  for (bool settling = true; settling;) {
+    settling = false;
+    for (const auto& [crumb, beside] : contacts) {
+      if (into[crumb] != unsettled || into[beside] == unsettled) continue;
+      into[crumb] = into[beside];
+      settling = true;
     }
   }
   Regions cells{cv::Mat1i(labels.size())};
   std::vector<int> numbers(pieces.count, unsettled);
   for (int y = 0; y < labels.rows; ++y) {
     for (int x = 0; x < labels.cols; ++x) {
-      const int own = piece(y, x);
+      const int own = pieces.labels(y, x);
       const int kept = into[own] == unsettled ? own : into[own];
       if (numbers[kept] == unsettled) numbers[kept] = cells.count++;
       cells.labels(y, x) = numbers[kept];

@@ -28,9 +28,8 @@ cv::Mat3b with_hues_stressed(cv::Mat3b picture) {
 // Small patches choose their colour, not single pixels, which would leave specks and fringes. Then
 // the regions too small to be worth an outline join their most alike neighbour.
 Regions regions_by_palette(const cv::Mat3b& picture, const Palette& palette, int least_area) {
-  // Patches that shade into each other, as skin does, choose together.
-  const Regions patches = merged_where_alike(
-      without_slivers(segment_graph(picture, 0.5, 12, 12), picture, 1), picture, 10);
+  // Coarse enough that areas which shade into each other, as skin does, choose together.
+  const Regions patches = without_slivers(segment_graph(picture, 0.5, 60, 12), picture, 1);
   std::vector<int> chosen;
   for (const RegionMeans& patch : region_means(patches, picture))
     chosen.push_back(entry_for(palette, patch.colour));

@@ -19,7 +19,7 @@ Regions panes_of(const Study& study, float edges) {
   const float pitch = std::max(8.0F, study.side / (8 + 1.8F * std::sqrt(edges)));
   return fitted_cells(study, {.largest = pitch,
                               .smallest = std::max(5.0F, pitch / 4),
-                              .compactness = 36,
+                              .compactness = 48,
                               .irregularity = 0.9F});
 }
 
