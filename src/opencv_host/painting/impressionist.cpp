@@ -38,15 +38,22 @@ Manner manner_of(Brush brush) {
   }
 }
 
-// Every colour moved `share` of the way to `towards`, channel by channel.
+// Every colour moved `share` of the way to `towards`, channel by channel. As each channel is mixed
+// by itself, the transform of the 256 levels makes a table that does the same to every pixel.
 cv::Mat veiled(const cv::Mat& pixels, cv::Vec3f towards, cv::Vec3f share) {
   cv::Matx34f mixing;
   for (int c = 0; c < 3; ++c) {
     mixing(c, c) = 1 - share[c];
     mixing(c, 3) = towards[c] * share[c];
   }
+  cv::Mat levels(1, 256, CV_8UC3);
+  for (int level = 0; level < 256; ++level) {
+    levels.at<cv::Vec3b>(level) = cv::Vec3b::all(static_cast<std::uint8_t>(level));
+  }
+  cv::Mat table;
+  cv::transform(levels, table, mixing);
   return map_strips(pixels, CV_8UC3,
-                    [&](const cv::Mat& in, cv::Mat& out) { cv::transform(in, out, mixing); });
+                    [&](const cv::Mat& in, cv::Mat& out) { cv::LUT(in, table, out); });
 }
 
 // Half the angle of the hue, so that the colour circle turns a dab once.
