@@ -4,6 +4,7 @@
 #include "opencv_host/analysis/flow_field.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/core/parallel.h"
 #include "opencv_host/painting/brushes.h"
 #include "opencv_host/painting/dab_layer.h"
 #include "opencv_host/smooth/gaussian.h"
@@ -50,10 +51,22 @@ cv::Mat veiled(const cv::Mat& pixels, cv::Vec3f towards, cv::Vec3f share) {
   for (int level = 0; level < 256; ++level) {
     levels.at<cv::Vec3b>(level) = cv::Vec3b::all(static_cast<std::uint8_t>(level));
   }
-  cv::Mat table;
+  cv::Mat3b table;
   cv::transform(levels, table, mixing);
-  return map_strips(pixels, CV_8UC3,
-                    [&](const cv::Mat& in, cv::Mat& out) { cv::LUT(in, table, out); });
+  cv::Mat result(pixels.size(), CV_8UC3);
+  for_each_row(pixels.rows, [&](int y) {
+    // Local copies: a byte that is written could otherwise be any of them.
+    const std::uint8_t* const entries = table.ptr<std::uint8_t>();
+    const int end = 3 * pixels.cols;
+    const std::uint8_t* in = pixels.ptr<std::uint8_t>(y);
+    std::uint8_t* out = result.ptr<std::uint8_t>(y);
+    for (int i = 0; i < end; i += 3) {
+      out[i] = entries[3 * in[i]];
+      out[i + 1] = entries[(3 * in[i + 1]) + 1];
+      out[i + 2] = entries[(3 * in[i + 2]) + 2];
+    }
+  });
+  return result;
 }
 
 // Half the angle of the hue, so that the colour circle turns a dab once.
