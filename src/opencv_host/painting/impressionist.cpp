@@ -1,3 +1,5 @@
+#include <map>
+#include <mutex>
 #include <numbers>
 
 #include "host/brushwork.h"
@@ -99,6 +101,18 @@ std::function<cv::Point2f(cv::Point2f)> direction_by(OrientType type, const cv::
   }
 }
 
+// A brush's strokes depend on nothing else, so each is drawn once, when it is first used.
+const std::vector<Sprite>& strokes_of(Brush brush) {
+  static std::mutex guard;
+  static std::map<Brush, std::vector<Sprite>> drawn;
+  const std::scoped_lock lock(guard);
+  std::vector<Sprite>& strokes = drawn[brush];
+  for (auto variant = static_cast<std::uint32_t>(strokes.size()); variant < variants; ++variant) {
+    strokes.emplace_back(brush_stroke(brush, variant));
+  }
+  return strokes;
+}
+
 }  // namespace
 
 void impressionist(Image source, Image destination, Dabs dabs) {
@@ -110,10 +124,7 @@ void impressionist(Image source, Image destination, Dabs dabs) {
       (smallest_size + static_cast<float>(call.clamped("the size", dabs.size, 0, 1000))) *
       unit_on(photo);
   const auto density = static_cast<float>(call.clamped("the density", dabs.density, 0, 400));
-  std::vector<Sprite> strokes;
-  for (std::uint32_t variant = 0; variant < variants; ++variant) {
-    strokes.emplace_back(brush_stroke(dabs.preset, variant));
-  }
+  const std::vector<Sprite>& strokes = strokes_of(dabs.preset);
   const auto direction = direction_by(dabs.orienttype.value_or(OrientType::flowing), photo, size);
   const auto add = [&](const Dab& dab, Marks& marks) {
     marks.stamp(strokes[dab.key % variants], dab.placement, {dab.colour}, Tint::shaded);
