@@ -1,6 +1,7 @@
 #include "opencv_host/drawing/band.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <opencv2/core/hal/intrin.hpp>
 
@@ -13,11 +14,9 @@ namespace {
 using Lanes = cv::v_float32x4;
 constexpr int lanes = 4;
 
-QUORLE_INLINE Lanes all(float value) { return cv::v_setall_f32(value); }
+Lanes all(float value) { return cv::v_setall_f32(value); }
 Lanes lanes_of(cv::Vec3f colour, float alpha) { return {colour[0], colour[1], colour[2], alpha}; }
-QUORLE_INLINE Lanes held(Lanes value, Lanes low, Lanes high) {
-  return cv::v_min(cv::v_max(value, low), high);
-}
+Lanes held(Lanes value, Lanes low, Lanes high) { return cv::v_min(cv::v_max(value, low), high); }
 
 // A mix of samples stays within their range, so it needs no saturating.
 template <typename Sample>
@@ -49,8 +48,111 @@ QUORLE_INLINE void lay(cv::Vec<Sample, Channels>& pixel, Lanes paint, float alph
 // Less than this changes no 8-bit sample.
 constexpr float faintest = 1.0F / 512;
 
-QUORLE_INLINE Lanes texel(const std::uint8_t* samples) {
-  return cv::v_cvt_f32(cv::v_reinterpret_as_s32(cv::v_load_expand_q(samples)));
+// A stamp is sampled a run of pixels at a time, each channel in an array of its own, so that the
+// work spreads over the vector lanes. Each pixel still gets the same arithmetic, in the same order,
+// as it would one at a time.
+constexpr int run_length = 32;
+constexpr int vector_floats = 8;
+
+// A sprite level and the way a stamp lies on it, along one row of the canvas.
+struct StampView {
+  const std::uint32_t* texels;  // blue, green, red and alpha, from the lowest byte up
+  int stride;                   // texels per row
+  cv::Point2f last;             // the largest texel coordinates
+  cv::Point2f start;            // where the row's first pixel falls, in texels
+  cv::Point2f step;             // from one pixel to the next, in texels
+  cv::Vec3f gain;
+  cv::Vec3f offset;
+  float opacity;  // per level of alpha
+};
+
+// The paint that a stamp lays on a run: its colour, already multiplied by its alpha, and the alpha.
+struct StampedRun {
+  float paint[3][run_length];
+  float alpha[run_length];
+};
+
+// Both as the vector instructions have it, so that the result has the same sign of zero.
+QUORLE_INLINE float larger(float a, float b) { return a > b ? a : b; }
+QUORLE_INLINE float smaller(float a, float b) { return a < b ? a : b; }
+
+QUORLE_INLINE float channel_of(std::uint32_t texel, int channel) {
+  return static_cast<float>((texel >> (8 * channel)) & 0xFFU);
+}
+
+// Bilinear samples of pixels `first` to `first` + `count` - 1 of the row, and of a few more up to a
+// whole number of vectors: the coordinates are held to the sprite, so reading them is safe. Where a
+// sample is too faint to change anything, its alpha and paint are 0, which leave a pixel as it is.
+QUORLE_VECTORISED void stamp_run(const StampView& view, int first, int count, StampedRun& run) {
+  count = (count + vector_floats - 1) / vector_floats * vector_floats;
+  int corner[run_length];
+  float rightwards[run_length];
+  float downwards[run_length];
+  for (int i = 0; i < count; ++i) {
+    const auto x = static_cast<float>(first + i);
+    const float u = std::clamp(view.start.x + x * view.step.x, 0.0F, view.last.x);
+    const float v = std::clamp(view.start.y + x * view.step.y, 0.0F, view.last.y);
+    const int column = static_cast<int>(std::min(u, view.last.x - 1));
+    const int row = static_cast<int>(std::min(v, view.last.y - 1));
+    rightwards[i] = u - static_cast<float>(column);
+    downwards[i] = v - static_cast<float>(row);
+    corner[i] = row * view.stride + column;
+  }
+  // Each pixel's texel and the one to its right, then the two below them.
+  std::uint32_t upper[2 * run_length];
+  std::uint32_t lower[2 * run_length];
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t* texel = view.texels + corner[i];
+    std::memcpy(upper + 2 * i, texel, 2 * sizeof(std::uint32_t));
+    std::memcpy(lower + 2 * i, texel + view.stride, 2 * sizeof(std::uint32_t));
+  }
+  for (int i = 0; i < count; ++i) {
+    float sample[lanes];
+    for (int c = 0; c < lanes; ++c) {
+      const float upper_left = channel_of(upper[2 * i], c);
+      const float lower_left = channel_of(lower[2 * i], c);
+      const float above =
+          upper_left + (channel_of(upper[2 * i + 1], c) - upper_left) * rightwards[i];
+      const float below =
+          lower_left + (channel_of(lower[2 * i + 1], c) - lower_left) * rightwards[i];
+      sample[c] = above + (below - above) * downwards[i];
+    }
+    const float alpha = sample[3] * view.opacity;
+    const auto shown = static_cast<float>(alpha >= faintest);
+    run.alpha[i] = alpha * shown;
+    for (int c = 0; c < 3; ++c) {
+      const float paint = sample[c] * view.gain[c] + view.offset[c] * alpha;
+      run.paint[c][i] = smaller(larger(paint, 0), 255 * alpha) * shown;
+    }
+  }
+}
+
+template <typename Pixel>
+void lay_run(Pixel* pixels, const StampedRun& run, int count) {
+  for (int i = 0; i < count; ++i) {
+    const float alpha = run.alpha[i];
+    if (alpha < faintest) continue;
+    lay(pixels[i], lanes_of({run.paint[0][i], run.paint[1][i], run.paint[2][i]}, 0), alpha);
+  }
+}
+
+// The common case, with the pixels' arithmetic in the vector lanes as well. A faint sample gives
+// each pixel back: its own level times 1, plus 0, rounded.
+QUORLE_VECTORISED void lay_colour_run(std::uint8_t* __restrict samples, const StampedRun& run,
+                                      int count) {
+  for (int i = 0; i < count; ++i) {
+    const float alpha = run.alpha[i];
+    const float kept = 1 - alpha;
+    for (int c = 0; c < 3; ++c) {
+      const float level = static_cast<float>(samples[3 * i + c]) * kept + run.paint[c][i];
+      samples[3 * i + c] = static_cast<std::uint8_t>(static_cast<int>(level + 0.5F));
+    }
+  }
+}
+
+template <>
+void lay_run(cv::Vec3b* pixels, const StampedRun& run, int count) {
+  lay_colour_run(pixels->val, run, count);
 }
 
 // The x for which start + x * step lies from 0 to `limit`, taken out of `range`.
@@ -62,51 +164,6 @@ void narrow(cv::Vec2f& range, float start, float step, float limit) {
   const float a = -start / step;
   const float b = (limit - start) / step;
   range = {std::max(range[0], std::min(a, b)), std::min(range[1], std::max(a, b))};
-}
-
-// The pixels of a row that a stamp covers, from `first` to `end`, with the sprite's texels at
-// `u_start` + x `u_step` and `v_start` + x `v_step`.
-struct StampRow {
-  const std::uint8_t* texels;
-  std::size_t row_bytes;
-  cv::Point2f last;
-  float u_start;
-  float v_start;
-  float u_step;
-  float v_step;
-  int first;
-  int end;
-  Lanes gains;
-  Lanes offsets;
-  float opacity;
-};
-
-template <typename Pixel>
-QUORLE_INLINE void stamp_row(const StampRow& part, Pixel* pixels) {
-  const cv::Point2f last = part.last;
-  for (int x = part.first; x <= part.end; ++x) {
-    const float u = std::clamp(part.u_start + static_cast<float>(x) * part.u_step, 0.0F, last.x);
-    const float v = std::clamp(part.v_start + static_cast<float>(x) * part.v_step, 0.0F, last.y);
-    const int column = static_cast<int>(std::min(u, last.x - 1));
-    const int row = static_cast<int>(std::min(v, last.y - 1));
-    const std::uint8_t* upper = part.texels + row * part.row_bytes + column * lanes;
-    const std::uint8_t* lower = upper + part.row_bytes;
-    if ((upper[3] | upper[7] | lower[3] | lower[7]) == 0) continue;
-    const Lanes rightwards = all(u - static_cast<float>(column));
-    const Lanes above = texel(upper) + (texel(upper + lanes) - texel(upper)) * rightwards;
-    const Lanes below = texel(lower) + (texel(lower + lanes) - texel(lower)) * rightwards;
-    const Lanes sample = above + (below - above) * all(v - static_cast<float>(row));
-    const float alpha = cv::v_extract_n<3>(sample) * (part.opacity / 255);
-    if (alpha < faintest) continue;
-    lay(pixels[x], held(sample * part.gains + part.offsets * all(alpha), all(0), all(255 * alpha)),
-        alpha);
-  }
-}
-
-// Stamps mostly land on colour bytes. Newer processors take this with fewer instructions; without
-// fused multiply-adds, which would round differently, so the pixels stay the same on every one.
-QUORLE_WIDER void stamp_colour_row(const StampRow& part, cv::Vec3b* pixels) {
-  stamp_row(part, pixels);
 }
 
 }  // namespace
@@ -252,8 +309,6 @@ template <typename Pixel>
 void Band::paint_stamp(const Marks::Stamp& stamp, Ink ink, cv::Rect box) {
   const auto [centre, size, angle] = stamp.placement;
   const cv::Mat& level = stamp.sprite->level_for(size);
-  const std::uint8_t* texels = level.data;
-  const std::size_t row_bytes = level.step;
   const cv::Point2f last(static_cast<float>(level.cols - 1), static_cast<float>(level.rows - 1));
   const cv::Point2f u_axis = heading(angle) * ((last.x - 1) / size.width);
   const cv::Point2f v_axis = quarter_turn(heading(angle)) * ((last.y - 1) / size.height);
@@ -264,34 +319,28 @@ void Band::paint_stamp(const Marks::Stamp& stamp, Ink ink, cv::Rect box) {
   if (stamp.tint == Tint::flat) offset = ink.colour;
   if (stamp.tint == Tint::multiply) gain = ink.colour / 255;
   if (stamp.tint == Tint::shaded) offset = ink.colour - stamp.sprite->mean_colour();
-  const Lanes gains = lanes_of(gain * ink.opacity, 0);
-  const Lanes offsets = lanes_of(offset, 0);
+  StampView view{.texels = level.ptr<std::uint32_t>(),
+                 .stride = static_cast<int>(level.step1() / lanes),
+                 .last = last,
+                 .start = {},
+                 .step = {u_axis.x, v_axis.x},
+                 .gain = gain * ink.opacity,
+                 .offset = offset,
+                 .opacity = ink.opacity / 255};
 
+  StampedRun run;
   for (int y = box.y; y < box.br().y; ++y) {
     const cv::Point2f start = cv::Point2f(cv::Point(box.x, y)) - centre;
-    const float u_start = start.dot(u_axis) + last.x / 2;
-    const float v_start = start.dot(v_axis) + last.y / 2;
+    view.start = {start.dot(u_axis) + last.x / 2, start.dot(v_axis) + last.y / 2};
     cv::Vec2f range(0, static_cast<float>(box.width - 1));
-    narrow(range, u_start, u_axis.x, last.x);
-    narrow(range, v_start, v_axis.x, last.y);
+    narrow(range, view.start.x, u_axis.x, last.x);
+    narrow(range, view.start.y, v_axis.x, last.y);
     if (range[0] > range[1]) continue;
-    const StampRow part{.texels = texels,
-                        .row_bytes = row_bytes,
-                        .last = last,
-                        .u_start = u_start,
-                        .v_start = v_start,
-                        .u_step = u_axis.x,
-                        .v_step = v_axis.x,
-                        .first = cvCeil(range[0]),
-                        .end = cvFloor(range[1]),
-                        .gains = gains,
-                        .offsets = offsets,
-                        .opacity = ink.opacity};
     Pixel* pixels = canvas_.ptr<Pixel>(y) + box.x;
-    if constexpr (std::is_same_v<Pixel, cv::Vec3b>) {
-      stamp_colour_row(part, pixels);
-    } else {
-      stamp_row(part, pixels);
+    for (int x = cvCeil(range[0]), end = cvFloor(range[1]) + 1; x < end; x += run_length) {
+      const int count = std::min(run_length, end - x);
+      stamp_run(view, x, count, run);
+      lay_run(pixels + x, run, count);
     }
   }
 }

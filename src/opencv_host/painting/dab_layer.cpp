@@ -1,5 +1,7 @@
 #include "opencv_host/painting/dab_layer.h"
 
+#include <optional>
+
 #include "opencv_host/core/forms.h"
 
 namespace quorle::host {
@@ -45,14 +47,18 @@ void paint_layer(const cv::Mat& photo, cv::Mat& canvas, const DabLayer& layer,
                  const std::function<void(const Dab&, Marks&)>& add) {
   const float cell = layer.dab.height / 2;
   const Thumbnail wanted(photo, cell);
-  // A copy, as a thumbnail at full size would change while the layer is drawn.
-  const Thumbnail so_far(wanted.cell() == 1 ? copy_of(canvas) : canvas, wanted.cell());
+  // A copy, as a thumbnail at full size would change while the layer is drawn. A layer that
+  // covers everything has no use for it.
+  std::optional<Thumbnail> so_far;
+  if (layer.tolerance > 0) {
+    so_far.emplace(wanted.cell() == 1 ? copy_of(canvas) : canvas, wanted.cell());
+  }
   const Scatter seeds(photo.size(), std::sqrt(layer.dab.area() / layer.coats), layer.seed);
   draw_in_order(canvas, seeds.size(), [&](std::size_t i, Marks& marks) {
     const Seed seed = seeds[i];
     if (layer.margin > 0 && in_margin(seed.at, photo.size(), layer.margin)) return;
     const cv::Vec3f colour = wanted.colour_at(seed.at);
-    if (distance(colour, so_far.colour_at(seed.at)) < layer.tolerance) return;
+    if (so_far && distance(colour, so_far->colour_at(seed.at)) < layer.tolerance) return;
 
     const float angle = angle_of(direction(seed.at)) + layer.turn * seed.swing(0) * seed.chance(1);
     const cv::Size2f size = layer.dab * (1 + std::min(layer.scatter, 0.6F) * seed.swing(2));

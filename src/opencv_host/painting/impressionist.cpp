@@ -1,9 +1,12 @@
+#include <map>
+#include <mutex>
 #include <numbers>
 
 #include "host/brushwork.h"
 #include "opencv_host/analysis/flow_field.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/core/parallel.h"
 #include "opencv_host/painting/brushes.h"
 #include "opencv_host/painting/dab_layer.h"
 #include "opencv_host/smooth/gaussian.h"
@@ -38,15 +41,34 @@ Manner manner_of(Brush brush) {
   }
 }
 
-// Every colour moved `share` of the way to `towards`, channel by channel.
+// Every colour moved `share` of the way to `towards`, channel by channel. As each channel is mixed
+// by itself, the transform of the 256 levels makes a table that does the same to every pixel.
 cv::Mat veiled(const cv::Mat& pixels, cv::Vec3f towards, cv::Vec3f share) {
   cv::Matx34f mixing;
   for (int c = 0; c < 3; ++c) {
     mixing(c, c) = 1 - share[c];
     mixing(c, 3) = towards[c] * share[c];
   }
-  return map_strips(pixels, CV_8UC3,
-                    [&](const cv::Mat& in, cv::Mat& out) { cv::transform(in, out, mixing); });
+  cv::Mat levels(1, 256, CV_8UC3);
+  for (int level = 0; level < 256; ++level) {
+    levels.at<cv::Vec3b>(level) = cv::Vec3b::all(static_cast<std::uint8_t>(level));
+  }
+  cv::Mat3b table;
+  cv::transform(levels, table, mixing);
+  cv::Mat result(pixels.size(), CV_8UC3);
+  for_each_row(pixels.rows, [&](int y) {
+    // Local copies: a byte that is written could otherwise be any of them.
+    const std::uint8_t* const entries = table.ptr<std::uint8_t>();
+    const int end = 3 * pixels.cols;
+    const std::uint8_t* in = pixels.ptr<std::uint8_t>(y);
+    std::uint8_t* out = result.ptr<std::uint8_t>(y);
+    for (int i = 0; i < end; i += 3) {
+      out[i] = entries[3 * in[i]];
+      out[i + 1] = entries[(3 * in[i + 1]) + 1];
+      out[i + 2] = entries[(3 * in[i + 2]) + 2];
+    }
+  });
+  return result;
 }
 
 // Half the angle of the hue, so that the colour circle turns a dab once.
@@ -79,6 +101,18 @@ std::function<cv::Point2f(cv::Point2f)> direction_by(OrientType type, const cv::
   }
 }
 
+// A brush's strokes depend on nothing else, so each is drawn once, when it is first used.
+const std::vector<Sprite>& strokes_of(Brush brush) {
+  static std::mutex guard;
+  static std::map<Brush, std::vector<Sprite>> drawn;
+  const std::scoped_lock lock(guard);
+  std::vector<Sprite>& strokes = drawn[brush];
+  for (auto variant = static_cast<std::uint32_t>(strokes.size()); variant < variants; ++variant) {
+    strokes.emplace_back(brush_stroke(brush, variant));
+  }
+  return strokes;
+}
+
 }  // namespace
 
 void impressionist(Image source, Image destination, Dabs dabs) {
@@ -90,10 +124,7 @@ void impressionist(Image source, Image destination, Dabs dabs) {
       (smallest_size + static_cast<float>(call.clamped("the size", dabs.size, 0, 1000))) *
       unit_on(photo);
   const auto density = static_cast<float>(call.clamped("the density", dabs.density, 0, 400));
-  std::vector<Sprite> strokes;
-  for (std::uint32_t variant = 0; variant < variants; ++variant) {
-    strokes.emplace_back(brush_stroke(dabs.preset, variant));
-  }
+  const std::vector<Sprite>& strokes = strokes_of(dabs.preset);
   const auto direction = direction_by(dabs.orienttype.value_or(OrientType::flowing), photo, size);
   const auto add = [&](const Dab& dab, Marks& marks) {
     marks.stamp(strokes[dab.key % variants], dab.placement, {dab.colour}, Tint::shaded);
