@@ -1,6 +1,9 @@
 #include "opencv_host/face/detection.h"
 
+#include <map>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <opencv2/objdetect.hpp>
@@ -28,11 +31,30 @@ cv::CascadeClassifier load_cascade(const Call& call, const std::filesystem::path
   call.fail(file, " is not a face cascade");
 }
 
+// Reading a cascade takes longer than a search with it, and a video asks for the same one every
+// frame, so each thread keeps those it has read, until their file changes. A classifier keeps
+// working state while it searches, so threads do not share one.
+cv::CascadeClassifier& kept_cascade(const Call& call, const std::filesystem::path& file) {
+  struct Kept {
+    std::filesystem::file_time_type written;
+    cv::CascadeClassifier cascade;
+  };
+  thread_local std::map<std::string, Kept> kept;
+  std::error_code unreadable;
+  const std::filesystem::file_time_type written =
+      std::filesystem::last_write_time(file, unreadable);
+  const auto found = kept.find(file.string());
+  if (!unreadable && found != kept.end() && found->second.written == written)
+    return found->second.cascade;
+  Kept fresh{written, load_cascade(call, file)};
+  return kept.insert_or_assign(file.string(), std::move(fresh)).first->second.cascade;
+}
+
 }  // namespace
 
 std::optional<cv::Rect2d> find_face(const Call& call, const cv::Mat& photo,
                                     const std::filesystem::path& cascade_file) {
-  cv::CascadeClassifier cascade = load_cascade(call, cascade_file);
+  cv::CascadeClassifier& cascade = kept_cascade(call, cascade_file);
   const cv::Mat small = reduced_to(as_grey(photo), search_length);
   std::vector<cv::Rect> faces;
   std::vector<int> hits;

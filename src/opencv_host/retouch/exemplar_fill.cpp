@@ -6,6 +6,7 @@
 #include "opencv_host/retouch/exemplar_fill.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -206,19 +207,51 @@ class Filler {
     return list;
   }
 
-  // The source patch whose pixels match the known ones of the patch at `target` best.
+  // The source patch whose pixels match the known ones of the patch at `target` best. Rows are
+  // searched outwards from the target's, and each only as far out as a source's farness alone
+  // does not yet cost more than the best match so far: what lies beyond could not win, so the
+  // choice is the one a search of the whole window makes.
   cv::Point best_source(cv::Point target, const std::vector<Known>& list) const {
+    const std::int64_t per_away = static_cast<std::int64_t>(list.size()) * farness;
     for (int reach = first_reach;; reach *= 2) {
       const cv::Rect window =
           cv::Rect(target - cv::Point(reach, reach), cv::Size(2 * reach + 1, 2 * reach + 1)) &
           cv::Rect({}, picture_.size());
-      std::vector<Match> rows(window.height);
-      for_each_index(window.height, [&](int row) {
-        rows[row] = best_in_row(target, window.y + row, window.x, window.br().x, list);
-      });
-      const Match best = *std::min_element(rows.begin(), rows.end());
+      Match best;
+      for (int dy = 0; dy <= reach; ++dy) {
+        if (per_away * dy * dy > best.distance) break;
+        for (const int y : {target.y - dy, target.y + dy}) {
+          if (y >= window.y && y < window.br().y) search_row(target, y, window, list, best);
+          if (dy == 0) break;
+        }
+      }
       if (best.index >= 0) return coherent_with(target, list, best);
       if (window.area() == picture_.size().area()) return target;  // no source at all
+    }
+  }
+
+  // Brings `best` up to date with the sources of row y of the window, from the target's column
+  // outwards.
+  void search_row(cv::Point target, int y, const cv::Rect& window, const std::vector<Known>& list,
+                  Match& best) const {
+    const std::int64_t per_away = static_cast<std::int64_t>(list.size()) * farness;
+    const int dy = y - target.y;
+    const uchar* usable = usable_.ptr(y);
+    const uchar* row = picture_.ptr(y);
+    const auto consider = [&](int x) {
+      if (x < window.x || x >= window.br().x || usable[x] == 0) return;
+      const int away = (x - target.x) * (x - target.x) + dy * dy;
+      const std::int64_t start = per_away * away;
+      if (start > best.distance) return;
+      cv::Vec3i differences;
+      const std::int64_t distance = cost(row + 3 * x, list, start, best.distance, differences);
+      best = std::min(best, Match{distance, away, y * width() + x});
+    };
+    consider(target.x);
+    for (int dx = 1; dx <= window.width; ++dx) {
+      if (per_away * (dx * dx + dy * dy) > best.distance) break;
+      consider(target.x - dx);
+      consider(target.x + dx);
     }
   }
 
@@ -275,22 +308,6 @@ class Filler {
                 std::numeric_limits<std::int64_t>::max(), differences);
   }
 
-  Match best_in_row(cv::Point target, int y, int from, int to,
-                    const std::vector<Known>& list) const {
-    Match best;
-    const auto n = static_cast<std::int64_t>(list.size());
-    const uchar* usable = usable_.ptr(y);
-    for (int x = from; x < to; ++x) {
-      if (usable[x] == 0) continue;
-      const int away = (x - target.x) * (x - target.x) + (y - target.y) * (y - target.y);
-      cv::Vec3i differences;
-      const std::int64_t distance =
-          cost(picture_.ptr(y) + 3 * x, list, n * farness * away, best.distance, differences);
-      best = std::min(best, Match{distance, away, y * width() + x});
-    }
-    return best;
-  }
-
   void copy_patch(cv::Point target, cv::Point source, const std::vector<Known>& list) {
     if (source == target) return;
     const float sureness = static_cast<float>(cv::sum(confidence_(patch_at(target)))[0]) /
@@ -333,36 +350,74 @@ class Filler {
   std::priority_queue<Ranked> queue_;
 };
 
-// The colour of the pixel p of the hole at full size. It is copied from where the reduced pixels
-// around it were copied from, at the same spot, in shares that fade from one to the next, so that
-// the seams between patches are soft. The planned colour stands in where no such place is known.
-cv::Vec3b carried_out(const cv::Mat3b& photo, const cv::Mat1b& hole, const Plan& plan, int factor,
-                      cv::Point p) {
-  constexpr double reach = 1.5;  // in reduced pixels
-  const cv::Point2d spot((p.x + 0.5) / factor - 0.5, (p.y + 0.5) / factor - 0.5);
-  const cv::Point nearest(cvRound(spot.x), cvRound(spot.y));
-  const cv::Rect frame({}, photo.size());
-  const cv::Rect planned({}, plan.hole.size());
-  cv::Vec3d sum;
-  double shares = 0;
-  for (int dy = -1; dy <= 1; ++dy) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      const cv::Point block = nearest + cv::Point(dx, dy);
-      if (!planned.contains(block) || plan.hole(block) == 0) continue;
-      const cv::Point from = p + factor * cv::Point(plan.sources(block));
-      if (!frame.contains(from) || hole(from) != 0) continue;
-      const double share = std::max(0.0, 1 - std::abs(block.x - spot.x) / reach) *
-                           std::max(0.0, 1 - std::abs(block.y - spot.y) / reach);
-      sum += share * (cv::Vec3d(photo(from)) + cv::Vec3d(plan.shifts(block)));
-      shares += share;
+// Carries the plan out at full size. The colour of a pixel of the hole is copied from where the
+// reduced pixels around it were copied from, at the same spot, in shares that fade from one to the
+// next, so that the seams between patches are soft. The planned colour stands in where no such
+// place is known.
+class CarriedOut {
+ public:
+  CarriedOut(const cv::Mat3b& photo, const cv::Mat1b& hole, const Plan& plan, int factor)
+      : photo_(photo), hole_(hole), plan_(plan), factor_(factor), columns_(photo.cols) {
+    for (int x = 0; x < photo.cols; ++x) columns_[x] = nearby(x);
+  }
+
+  void row(int y, cv::Vec3b* out) const {
+    const Nearby rows = nearby(y);
+    for (int x = 0; x < photo_.cols; ++x) {
+      if (hole_(y, x) != 0) out[x] = colour_at({x, y}, columns_[x], rows);
     }
   }
-  if (shares <= 0) {
-    return plan.picture(std::min(p.y / factor, plan.picture.rows - 1),
-                        std::min(p.x / factor, plan.picture.cols - 1));
+
+ private:
+  static constexpr double reach = 1.5;  // in reduced pixels
+
+  // Along one axis, the reduced pixel nearest to a full-size one and the shares of it and of its
+  // two neighbours.
+  struct Nearby {
+    int nearest;
+    std::array<double, 3> shares;
+  };
+
+  Nearby nearby(int position) const {
+    const double spot = (position + 0.5) / factor_ - 0.5;
+    Nearby result{cvRound(spot), {}};
+    for (int d = -1; d <= 1; ++d)
+      result.shares[d + 1] = std::max(0.0, 1 - std::abs(result.nearest + d - spot) / reach);
+    return result;
   }
-  return sum / shares;
-}
+
+  cv::Vec3b colour_at(cv::Point p, const Nearby& columns, const Nearby& rows) const {
+    cv::Vec3d sum;
+    double shares = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+      const int y = rows.nearest + dy;
+      if (y < 0 || y >= plan_.hole.rows || rows.shares[dy + 1] == 0) continue;
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = columns.nearest + dx;
+        if (x < 0 || x >= plan_.hole.cols || columns.shares[dx + 1] == 0 || plan_.hole(y, x) == 0)
+          continue;
+        const cv::Point from = p + factor_ * cv::Point(plan_.sources(y, x));
+        if (from.x < 0 || from.y < 0 || from.x >= photo_.cols || from.y >= photo_.rows ||
+            hole_(from) != 0)
+          continue;
+        const double share = columns.shares[dx + 1] * rows.shares[dy + 1];
+        sum += share * (cv::Vec3d(photo_(from)) + cv::Vec3d(plan_.shifts(y, x)));
+        shares += share;
+      }
+    }
+    if (shares <= 0) {
+      return plan_.picture(std::min(p.y / factor_, plan_.picture.rows - 1),
+                           std::min(p.x / factor_, plan_.picture.cols - 1));
+    }
+    return sum / shares;
+  }
+
+  const cv::Mat3b& photo_;
+  const cv::Mat1b& hole_;
+  const Plan& plan_;
+  int factor_;
+  std::vector<Nearby> columns_;
+};
 
 // The number of pixels in the largest connected part of the hole.
 double largest_part(const cv::Mat1b& hole) {
@@ -388,11 +443,8 @@ cv::Mat exemplar_filled(const cv::Mat3b& photo, const cv::Mat1b& hole, cv::Mat1b
   filler.fill();
 
   cv::Mat3b result = photo.clone();
-  for_each_row(photo.rows, [&](int y) {
-    for (int x = 0; x < photo.cols; ++x) {
-      if (hole(y, x) != 0) result(y, x) = carried_out(photo, hole, plan, factor, {x, y});
-    }
-  });
+  const CarriedOut carried_out(photo, hole, plan, factor);
+  for_each_row(photo.rows, [&](int y) { carried_out.row(y, result[y]); });
   return result;
 }
 

@@ -19,6 +19,10 @@ namespace {
 constexpr double jaw_taper = 0.4;
 // The cut is made on a copy whose longer side has about this many pixels.
 constexpr double planned_side = 160;
+// The cut settles within two rounds of refitting the colour models; further rounds move the outline
+// by a reduced pixel here and there, which the feathering hides, and each costs as much as the
+// first.
+constexpr int rounds = 2;
 // In sizes of the egg: the core that is surely head, and how far out the head may reach.
 constexpr double sure_head = 0.55;
 constexpr double widest_head = 1.2;
@@ -68,7 +72,7 @@ cv::Mat1b cut_out(const cv::Mat3b& picture, const cv::Mat1f& reach, double chin_
   generator.state = 0x1234'5678;
   cv::Mat background;
   cv::Mat foreground;
-  cv::grabCut(picture, seeds, {}, background, foreground, 4, cv::GC_INIT_WITH_MASK);
+  cv::grabCut(picture, seeds, {}, background, foreground, rounds, cv::GC_INIT_WITH_MASK);
   generator = kept;
 
   cv::Mat1b head = (seeds == cv::GC_FGD) | (seeds == cv::GC_PR_FGD);
