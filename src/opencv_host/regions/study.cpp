@@ -56,12 +56,6 @@ cv::Point Study::pixel_at(cv::Point2f point) const {
           cvRound(std::clamp<float>(point.y, 0, picture.rows - 1))};
 }
 
-Regions Study::cells(const Net& net, float contrast) const {
-  const Regions patches = segment_graph(picture, 0.7, 30, 20);
-  const Regions regions = merged_where_alike(patches, picture, contrast);
-  return without_slivers(cut_into_cells(regions, net, origin), picture, 2);
-}
-
 Regions Study::segments(const Call& call, const Segmentation& settings, float alike) const {
   const double sigma = call.clamped("sigma_value", settings.sigma, 0, 20);
   const double k = call.clamped("k", settings.k, 0, 1e8);

@@ -43,10 +43,6 @@ class Study {
   // The graph segmentation, without the slivers that it leaves along soft edges. Neighbours whose
   // colours lie within `alike` levels become one.
   Regions segments(const Call& call, const Segmentation& settings, float alike = 0) const;
-
-  // The cells of a net, which also end wherever the
-  // colour changes by more than `contrast` levels.
-  Regions cells(const Net& net, float contrast) const;
 };
 
 // The picture with its textures smoothed away, by the domain transform.
