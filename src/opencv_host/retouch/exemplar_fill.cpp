@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <queue>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -361,10 +363,21 @@ class CarriedOut {
     for (int x = 0; x < photo.cols; ++x) columns_[x] = nearby(x);
   }
 
+  // The pixels of a run share the reduced pixels around them, so those are looked up once a run.
   void row(int y, cv::Vec3b* out) const {
     const Nearby rows = nearby(y);
+    const uchar* in_hole = hole_.ptr(y);
+    std::array<Source, 9> sources;
+    int count = 0;
+    int run = -1;  // the reduced column of the current run
     for (int x = 0; x < photo_.cols; ++x) {
-      if (hole_(y, x) != 0) out[x] = colour_at({x, y}, columns_[x], rows);
+      if (in_hole[x] == 0) continue;
+      const Nearby& columns = columns_[x];
+      if (columns.nearest != run) {
+        run = columns.nearest;
+        count = sources_around(y, run, rows, sources);
+      }
+      out[x] = colour_at({x, y}, columns, std::span(sources.data(), count));
     }
   }
 
@@ -378,6 +391,17 @@ class CarriedOut {
     std::array<double, 3> shares;
   };
 
+  // A reduced pixel of the hole near a run: where its pixels were copied from, in full-size pixels
+  // relative to them, and what was added to them.
+  struct Source {
+    const uchar* photo;  // the row copied from, and that row of the hole
+    const uchar* hole;
+    int offset;  // in full-size columns
+    cv::Vec3d shift;
+    int column;  // -1, 0 or 1: left of, at or right of the run's reduced column
+    double row_share;
+  };
+
   Nearby nearby(int position) const {
     const double spot = (position + 0.5) / factor_ - 0.5;
     Nearby result{cvRound(spot), {}};
@@ -386,24 +410,40 @@ class CarriedOut {
     return result;
   }
 
-  cv::Vec3b colour_at(cv::Point p, const Nearby& columns, const Nearby& rows) const {
-    cv::Vec3d sum;
-    double shares = 0;
+  // The reduced pixels of the hole around reduced column `column` and the row's nearest one, in
+  // the order in which their shares are summed.
+  int sources_around(int row, int column, const Nearby& rows,
+                     std::array<Source, 9>& sources) const {
+    int count = 0;
     for (int dy = -1; dy <= 1; ++dy) {
       const int y = rows.nearest + dy;
       if (y < 0 || y >= plan_.hole.rows || rows.shares[dy + 1] == 0) continue;
       for (int dx = -1; dx <= 1; ++dx) {
-        const int x = columns.nearest + dx;
-        if (x < 0 || x >= plan_.hole.cols || columns.shares[dx + 1] == 0 || plan_.hole(y, x) == 0)
-          continue;
-        const cv::Point from = p + factor_ * cv::Point(plan_.sources(y, x));
-        if (from.x < 0 || from.y < 0 || from.x >= photo_.cols || from.y >= photo_.rows ||
-            hole_(from) != 0)
-          continue;
-        const double share = columns.shares[dx + 1] * rows.shares[dy + 1];
-        sum += share * (cv::Vec3d(photo_(from)) + cv::Vec3d(plan_.shifts(y, x)));
-        shares += share;
+        const int x = column + dx;
+        if (x < 0 || x >= plan_.hole.cols || plan_.hole(y, x) == 0) continue;
+        const cv::Point offset = factor_ * cv::Point(plan_.sources(y, x));
+        const int from = row + offset.y;
+        if (from < 0 || from >= photo_.rows) continue;
+        sources[count++] = {
+            photo_.ptr(from),   hole_.ptr(from), offset.x, cv::Vec3d(plan_.shifts(y, x)), dx,
+            rows.shares[dy + 1]};
       }
+    }
+    return count;
+  }
+
+  cv::Vec3b colour_at(cv::Point p, const Nearby& columns, std::span<const Source> sources) const {
+    cv::Vec3d sum;
+    double shares = 0;
+    for (const Source& source : sources) {
+      const double column_share = columns.shares[source.column + 1];
+      if (column_share == 0) continue;
+      const int from = p.x + source.offset;
+      if (from < 0 || from >= photo_.cols || source.hole[from] != 0) continue;
+      const uchar* colour = source.photo + 3 * from;
+      const double share = column_share * source.row_share;
+      sum += share * (cv::Vec3d(colour[0], colour[1], colour[2]) + source.shift);
+      shares += share;
     }
     if (shares <= 0) {
       return plan_.picture(std::min(p.y / factor_, plan_.picture.rows - 1),
