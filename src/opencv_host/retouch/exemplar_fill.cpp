@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <queue>
 #include <span>
 #include <tuple>
@@ -464,7 +463,8 @@ double largest_part(const cv::Mat1b& hole) {
   cv::Mat labels;
   cv::Mat sizes;
   cv::Mat centres;
-  const int parts = cv::connectedComponentsWithStats(hole, labels, sizes, centres, 8, CV_32S);
+  const int parts = cv::connectedComponentsWithStats(hole(cv::boundingRect(hole)), labels, sizes,
+                                                     centres, 8, CV_32S);
   int largest = 0;
   for (int part = 1; part < parts; ++part)
     largest = std::max(largest, sizes.at<int>(part, cv::CC_STAT_AREA));

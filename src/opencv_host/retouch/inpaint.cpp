@@ -1,5 +1,8 @@
 #include "opencv_host/retouch/inpaint.h"
 
+#include <cmath>
+#include <optional>
+
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
 
@@ -97,6 +100,22 @@ float width_of(const cv::Mat1b& hole) {
   return static_cast<float>(2 * most);
 }
 
+// Whether the hole is wider than `width`. A hole that holds a square whose side is twice that
+// plus a little is wider, whatever its shape, and telling that takes far less than measuring
+// distances all over a large hole.
+bool wider_than(const cv::Mat1b& hole, float width) {
+  // A step across the measure's grid counts for at least 0.955 pixels.
+  const int half = static_cast<int>(std::ceil(width / 2 / 0.9)) + 1;
+  const int side = 2 * half + 1;
+  if (hole.cols >= side && hole.rows >= side) {
+    cv::Mat core;
+    cv::erode(hole, core, cv::getStructuringElement(cv::MORPH_RECT, {side, side}), {-1, -1}, 1,
+              cv::BORDER_CONSTANT, cv::Scalar(0));
+    if (cv::countNonZero(core) > 0) return true;
+  }
+  return width_of(hole) > width;
+}
+
 }  // namespace
 
 cv::Mat inpainted(const cv::Mat3b& photo, const cv::Mat1b& hole, int radius,
@@ -105,7 +124,7 @@ cv::Mat inpainted(const cv::Mat3b& photo, const cv::Mat1b& hole, int radius,
   const cv::Rect box = cv::boundingRect(hole);
   if (box.empty() || static_cast<std::size_t>(cv::countNonZero(hole)) == hole.total())
     return result;
-  if (width_of(hole(box)) > widest_smooth) {
+  if (wider_than(hole(box), widest_smooth)) {
     for (const cv::Mat1b& allowed : {sources, cv::Mat1b()}) {
       cv::Mat textured = exemplar_filled(photo, hole, allowed);
       if (!textured.empty()) return textured;
