@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include <opencv2/imgproc.hpp>
 
@@ -18,11 +17,13 @@ namespace quorle::host {
 namespace {
 
 constexpr double jaw_taper = 0.4;
-// The cut is made on a copy whose longer side has about this many pixels.
-constexpr double planned_side = 160;
+// The cut is made on a copy whose longer side has about this many pixels. The outline is then
+// feathered over about one and a half of them, which hides their steps; the cut's time grows
+// faster than their number.
+constexpr double planned_side = 128;
 // The cut settles within two rounds of refitting the colour models; further rounds move the outline
-// by a reduced pixel here and there, which the feathering hides, and each costs as much as the
-// first.
+// by a reduced pixel here and there, which the feathering hides, at half the cost of the first
+// round each.
 constexpr int rounds = 2;
 // In sizes of the egg: the core that is surely head, and how far out the head may reach.
 constexpr double sure_head = 0.55;

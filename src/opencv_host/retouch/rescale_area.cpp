@@ -1,5 +1,4 @@
 #include <cmath>
-#include <optional>
 
 #include <opencv2/imgproc.hpp>
 
