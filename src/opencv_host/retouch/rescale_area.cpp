@@ -7,6 +7,7 @@
 #include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/core/parallel.h"
 #include "opencv_host/face/detection.h"
 #include "opencv_host/retouch/head_outline.h"
 #include "opencv_host/retouch/inpaint.h"
@@ -30,6 +31,15 @@ struct Move {
 
 double zoom_factor(const Call& call, std::string_view name, double zoom) {
   return std::clamp(call.positive(name, zoom), 0.01, 20.0);
+}
+
+// One row of colour pixels from `base` at share 0 to `top` at share 255, into `out`.
+QUORLE_VECTORISED void mix_row(uchar* out, const uchar* base, const uchar* top, const uchar* share,
+                               int width) {
+  for (int x = 0; x < width; ++x) {
+    for (int c = 0; c < 3; ++c)
+      out[3 * x + c] = mix_bytes(base[3 * x + c], top[3 * x + c], share[x]);
+  }
 }
 
 // Draws the part of the photo that `weights` picks out on `canvas`, moved.
@@ -56,12 +66,8 @@ void set_down(const cv::Mat& photo, const cv::Mat& weights, const Move& move, cv
     };
     const cv::Mat3b top = moved(colours);
     const cv::Mat1b share = moved(shares);
-    for (int y = 0; y < strip.rows; ++y) {
-      for (int x = 0; x < strip.cols; ++x) {
-        for (int c = 0; c < 3; ++c)
-          strip(y, x)[c] = mix_bytes(strip(y, x)[c], top(y, x)[c], share(y, x));
-      }
-    }
+    for (int y = 0; y < strip.rows; ++y)
+      mix_row(strip.ptr(y), strip.ptr(y), top.ptr(y), share.ptr(y), strip.cols);
   });
 }
 
@@ -101,10 +107,7 @@ cv::Mat without_head(const cv::Mat& photo, const cv::Mat& weights, const Outline
   const cv::Mat1b share = gaussian(neck, 0.15 * outline.half.x);
   cv::Mat3b result = copy_of(photo);
   for_each_row(photo.rows, [&](int y) {
-    for (int x = 0; x < photo.cols; ++x) {
-      for (int c = 0; c < 3; ++c)
-        result(y, x)[c] = mix_bytes(beside(y, x)[c], under(y, x)[c], share(y, x));
-    }
+    mix_row(result.ptr(y), beside.ptr(y), under.ptr(y), share.ptr(y), photo.cols);
   });
   return result;
 }
