@@ -1,5 +1,10 @@
 // The effects that reshape, blur, print or relight the photo.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include <opencv2/imgproc.hpp>
+#include <unistd.h>
 
 #include "support/harness.h"
 
@@ -220,6 +225,22 @@ TEST(ReshapingAndPrints, BadValuesAreNamed) {
   EXPECT_TRUE(fails_naming("/nowhere/haarcascade_frontalface_default.xml", [] {
     render("head_resize", photo(), {{"path", "/nowhere"}});
   }));
+}
+
+// A cascade is kept once read, but not past a change to its file.
+TEST(HeadResize, ReadsTheCascadeAgainWhenItsFileChanges) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("quorle-cascade-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "haarcascade_frontalface_default.xml";
+  std::filesystem::copy_file("/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml",
+                             file, std::filesystem::copy_options::overwrite_existing);
+  const Parameters in_folder{{"path", folder.string()}};
+  render("head_resize", photo(), in_folder);
+  std::ofstream(file) << "<?xml version=\"1.0\"?>\n<opencv_storage></opencv_storage>\n";
+  EXPECT_TRUE(
+      fails_naming("is not a face cascade", [&] { render("head_resize", photo(), in_folder); }));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "opencv_host/face/detection.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -37,16 +38,19 @@ cv::CascadeClassifier load_cascade(const Call& call, const std::filesystem::path
 cv::CascadeClassifier& kept_cascade(const Call& call, const std::filesystem::path& file) {
   struct Kept {
     std::filesystem::file_time_type written;
+    std::uintmax_t size;
     cv::CascadeClassifier cascade;
   };
   thread_local std::map<std::string, Kept> kept;
   std::error_code unreadable;
   const std::filesystem::file_time_type written =
       std::filesystem::last_write_time(file, unreadable);
+  const std::uintmax_t size = unreadable ? 0 : std::filesystem::file_size(file, unreadable);
   const auto found = kept.find(file.string());
-  if (!unreadable && found != kept.end() && found->second.written == written)
+  if (!unreadable && found != kept.end() && found->second.written == written &&
+      found->second.size == size)
     return found->second.cascade;
-  Kept fresh{written, load_cascade(call, file)};
+  Kept fresh{written, size, load_cascade(call, file)};
   return kept.insert_or_assign(file.string(), std::move(fresh)).first->second.cascade;
 }
 
