@@ -10,7 +10,7 @@
 #include "host/denoise.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
-#include "opencv_host/core/parallel.h"
+#include "opencv_host/core/planes.h"
 
 namespace quorle::host {
 namespace {
@@ -71,33 +71,34 @@ class BilateralGrid {
         columns_(places_on_axis(width, shift_, cell_, column_floats_)),
         levels_(places_on_axis(256, 0, sigma_r, floats_per_node)) {}
 
-  // Filters each channel of 8-bit `pixels` but alpha, which stays. The channels and bands of rows
-  // are all filtered at once, straight from the pixels.
+  // Filters each channel of 8-bit `pixels` but alpha, which stays. The bands of all channels are
+  // filtered at once, each channel on a plane of its own so that no two cores write to one line of
+  // the cache.
   cv::Mat filter(const cv::Mat& pixels) const {
-    const int channels = std::min(pixels.channels(), 3);
-    cv::Mat result =
-        pixels.channels() > 3 ? copy_of(pixels) : cv::Mat(pixels.size(), pixels.type());
-    const int band_rows = band_nodes * cell_;
-    const int bands = (pixels.rows + band_rows - 1) / band_rows;
-    for_each_index(channels * bands, [&](int task) {
-      const int first = (task / channels) * band_rows;
-      filter_band({pixels, task % channels}, {first, std::min(first + band_rows, pixels.rows)},
-                  result);
-    });
-    return result;
+    if (pixels.channels() == 1) return filter_planes({pixels})[0];
+    std::vector<cv::Mat> planes = planes_of(pixels);
+    const std::vector<cv::Mat> filtered = filter_planes(
+        {planes.begin(), planes.begin() + std::min<std::ptrdiff_t>(3, planes.size())});
+    std::copy(filtered.begin(), filtered.end(), planes.begin());
+    return merged(planes);
   }
 
  private:
   using Row = std::vector<float>;
 
-  // One channel of interleaved pixels.
-  struct Channel {
-    const cv::Mat& pixels;
-    int index;
-
-    const uchar* row(int y) const { return pixels.ptr(y) + index; }
-    int step() const { return pixels.channels(); }
-  };
+  std::vector<cv::Mat> filter_planes(const std::vector<cv::Mat>& planes) const {
+    std::vector<cv::Mat> results;
+    for (const cv::Mat& plane : planes) results.emplace_back(plane.size(), CV_8U);
+    const int band_rows = band_nodes * cell_;
+    const int rows = planes[0].rows;
+    const int bands = (rows + band_rows - 1) / band_rows;
+    for_each_index(static_cast<int>(planes.size()) * bands, [&](int task) {
+      const int plane = task / bands;
+      const int first = (task % bands) * band_rows;
+      filter_band(planes[plane], {first, std::min(first + band_rows, rows)}, results[plane]);
+    });
+    return results;
+  }
 
   void blur_along(const Row& in, int stride, const Taps& taps, Row& out) const {
     const float* first = in.data();
@@ -106,14 +107,13 @@ class BilateralGrid {
   }
 
   // The pixels nearest to a row of nodes, summed into `row` and blurred over levels and x.
-  void gather(Channel plane, int node_row, Row& row, Row& scratch) const {
+  void gather(const cv::Mat& plane, int node_row, Row& row, Row& scratch) const {
     std::ranges::fill(row, 0.0F);
     const int top = node_row * cell_ - cell_ / 2;
-    const int step = plane.step();
-    for (int y = std::max(top, 0); y < std::min(top + cell_, plane.pixels.rows); ++y) {
-      const uchar* samples = plane.row(y);
-      for (int x = 0; x < plane.pixels.cols; ++x) {
-        const uchar sample = samples[x * step];
+    for (int y = std::max(top, 0); y < std::min(top + cell_, plane.rows); ++y) {
+      const uchar* samples = plane.ptr(y);
+      for (int x = 0; x < plane.cols; ++x) {
+        const uchar sample = samples[x];
         float* node = row.data() + columns_[x].nearest + levels_[sample].nearest;
         node[0] += sample;
         node[1] += 1;
@@ -123,10 +123,9 @@ class BilateralGrid {
     blur_along(scratch, column_floats_, space_taps_, row);
   }
 
-  void read_row(const Row& row, const uchar* samples, int width, int step,
-                uchar* __restrict out) const {
+  void read_row(const Row& row, const uchar* samples, int width, uchar* __restrict out) const {
     for (int x = 0; x < width; ++x) {
-      const Place& level = levels_[samples[x * step]];
+      const Place& level = levels_[samples[x]];
       // One load takes sum and count at the levels on both sides of the sample.
       const float* nodes = row.data() + columns_[x].before + level.before;
       const cv::v_float32x4 left = cv::v_load(nodes);
@@ -134,11 +133,11 @@ class BilateralGrid {
                                              cv::v_setall_f32(columns_[x].beyond), left);
       const cv::v_float32x4 mixed =
           cv::v_fma(cv::v_combine_high(both, both) - both, cv::v_setall_f32(level.beyond), both);
-      out[x * step] = static_cast<uchar>(mixed.get0() / cv::v_extract_n<1>(mixed) + 0.5F);
+      out[x] = static_cast<uchar>(mixed.get0() / cv::v_extract_n<1>(mixed) + 0.5F);
     }
   }
 
-  void filter_band(Channel plane, cv::Range rows, cv::Mat& result) const {
+  void filter_band(const cv::Mat& plane, cv::Range rows, cv::Mat& result) const {
     std::vector<Row> window(2 * reach + 1, Row(row_floats_));
     Row above(row_floats_), below(row_floats_), scratch(row_floats_);
     int next_row = rows.start / cell_ - reach;
@@ -159,7 +158,7 @@ class BilateralGrid {
       if (y % cell_ == 0) descend();
       const float share = (static_cast<float>(y % cell_) + shift_) / static_cast<float>(cell_);
       mix_lines(above.data(), below.data(), share, row_floats_, scratch.data());
-      read_row(scratch, plane.row(y), plane.pixels.cols, plane.step(), result.ptr(y) + plane.index);
+      read_row(scratch, plane.ptr(y), plane.cols, result.ptr(y));
     }
   }
 
