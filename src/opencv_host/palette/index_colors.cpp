@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "host/palette.h"
@@ -91,8 +90,14 @@ void index_colors(Image source, Image destination, Image palette) {
   const NearestColours nearest(distinct_colours(as_colour(call.read(palette))));
   const cv::Mat3b colour = as_colour(pixels);
   cv::Mat3b result(colour.size());
+  // Smoothed pictures run in long spans of one colour, whose answer is known from the pixel before.
   for_each_row(colour.rows, [&](int y) {
-    std::transform(colour[y], colour[y] + colour.cols, result[y], std::cref(nearest));
+    cv::Vec3b asked = colour(y, 0);
+    cv::Vec3b answer = nearest(asked);
+    for (int x = 0; x < colour.cols; ++x) {
+      if (colour(y, x) != asked) answer = nearest(asked = colour(y, x));
+      result(y, x) = answer;
+    }
   });
   call.write(destination, with_alpha_of(result, pixels));
 }

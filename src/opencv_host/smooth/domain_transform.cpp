@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -34,9 +33,16 @@ struct Lines {
   std::ptrdiff_t at(int line, int i) const { return origin + line * across + i * along; }
 };
 
+constexpr int rows_together = 8;
+constexpr int columns_together = 32;
+// The recursive filter keeps only a running value a line, and walks down wider bands: with whole
+// cache lines alone it would wait on memory at every row.
+constexpr int columns_recursed_together = 64;
+constexpr int most_together = std::max(rows_together, columns_recursed_together);
+
 template <typename Body>
 void for_each_rows(cv::Size size, const Body& body) {
-  constexpr int together = 8;
+  constexpr int together = rows_together;
   const std::ptrdiff_t width = size.width;
   const auto strip = [&](cv::Range rows) {
     body(Lines{rows.size(), size.width, rows.start * width, width, 1});
@@ -45,8 +51,7 @@ void for_each_rows(cv::Size size, const Body& body) {
 }
 
 template <typename Body>
-void for_each_columns(cv::Size size, const Body& body) {
-  constexpr int together = 32;
+void for_each_columns(cv::Size size, const Body& body, int together = columns_together) {
   const auto strip = [&](cv::Range columns) {
     body(Lines{columns.size(), size.height, columns.start, 1, size.width});
   };
@@ -82,14 +87,24 @@ QUORLE_VECTORISED void measure_steps(const cv::Vec4s* from, const cv::Vec4s* to,
   }
 }
 
+struct Stop {
+  cv::v_float32x4 value;
+};
+
+// Room for `count` items that each thread keeps from one call to the next, where a fresh block
+// would be mapped and faulted in for every band.
+template <typename Item>
+Item* scratch(std::size_t count) {
+  thread_local std::vector<Item> room;
+  if (room.size() < count) room.resize(count);
+  return room.data();
+}
+
 // There and back along each line, every pixel drawn towards the last by `feedback` of their step.
 void recurse(cv::Vec4s* pixels, const ushort* steps, const float* feedback, const Lines lines) {
-  struct Stop {
-    cv::v_float32x4 value;
-  };
   const auto count = static_cast<std::size_t>(lines.count);
-  const auto values = std::make_unique_for_overwrite<Stop[]>(count * lines.length);
-  const auto pulls = std::make_unique_for_overwrite<float[]>(count * lines.length);
+  Stop* const values = scratch<Stop>(count * lines.length);
+  float* const pulls = scratch<float>(count * lines.length);
   for (int line = 0; line < lines.count; ++line) {
     values[line].value = cv::v_cvt_f32(load(pixels[lines.at(line, 0)]));
   }
@@ -105,20 +120,21 @@ void recurse(cv::Vec4s* pixels, const ushort* steps, const float* feedback, cons
       here[line].value = own + (last[line].value - own) * cv::v_setall_f32(weight);
     }
   }
+  // On the way back only the last value of each line is needed again: it stays in a small array.
   const int end = lines.length - 1;
+  std::array<Stop, most_together> last;
   for (int line = 0; line < lines.count; ++line) {
-    store(pixels[lines.at(line, end)], values[end * count + line].value);
+    last[line] = values[end * count + line];
+    store(pixels[lines.at(line, end)], last[line].value);
   }
   for (int i = end - 1; i >= 0; --i) {
     prefetch_ahead(pixels, lines, i, -1);
-    Stop* here = &values[i * count];
-    const Stop* last = here + count;
+    const Stop* here = &values[i * count];
     const float* pull = &pulls[(i + 1) * count];
     for (int line = 0; line < lines.count; ++line) {
       const cv::v_float32x4 own = here[line].value;
-      const cv::v_float32x4 value = own + (last[line].value - own) * cv::v_setall_f32(pull[line]);
-      here[line].value = value;
-      store(pixels[lines.at(line, i)], value);
+      last[line].value = own + (last[line].value - own) * cv::v_setall_f32(pull[line]);
+      store(pixels[lines.at(line, i)], last[line].value);
     }
   }
 }
@@ -280,9 +296,10 @@ void DomainTransform::filter_recursively(FinePixels& pixels) const {
     for_each_rows(pixels.size(), [&](const Lines& lines) {
       recurse(pixels[0], steps_along_[0], feedback.data(), lines);
     });
-    for_each_columns(pixels.size(), [&](const Lines& lines) {
-      recurse(pixels[0], steps_down_[0], feedback.data(), lines);
-    });
+    for_each_columns(
+        pixels.size(),
+        [&](const Lines& lines) { recurse(pixels[0], steps_down_[0], feedback.data(), lines); },
+        columns_recursed_together);
   }
 }
 
