@@ -104,6 +104,33 @@ std::vector<std::vector<Patch>> cut_patches(const cv::Mat& photo, const Layout& 
   return rows;
 }
 
+// The columns of row `y` that may lie within `reach` of `centre` along both `axis` and `across`, a
+// pixel wider on each side than the exact answer so that rounding never leaves one out.
+struct Span {
+  float start;
+  float end;
+};
+
+Span reached_in_row(cv::Point2f centre, cv::Point2f axis, cv::Point2f across, cv::Size2f reach,
+                    int y) {
+  constexpr float far = 1e9F;
+  const float down = static_cast<float>(y) - centre.y;
+  Span span{-far, far};
+  // A direction nearly down the column bounds nothing along the row; the other one then does.
+  const auto narrow = [&](cv::Point2f direction, float half) {
+    if (std::abs(direction.x) < 1e-3F) return;
+    const float offset = direction.y * down;
+    const float first = (-half - 1 - offset) / direction.x;
+    const float second = (half + 1 - offset) / direction.x;
+    span.start = std::max(span.start, std::min(first, second));
+    span.end = std::min(span.end, std::max(first, second));
+  };
+  narrow(axis, reach.width);
+  narrow(across, reach.height);
+  if (span.end <= span.start) return {far, -far};
+  return {centre.x + span.start - 1, centre.x + span.end + 1};
+}
+
 // Draws the patch, and the shadow that it casts to the lower right, within `area`.
 void paste(const cv::Mat3b& photo, const Patch& patch, const Layout& layout, cv::Rect area,
            cv::Mat3b& canvas) {
@@ -119,9 +146,21 @@ void paste(const cv::Mat3b& photo, const Patch& patch, const Layout& layout, cv:
   const cv::Point2f reach(slant.x * half.width + slant.y * half.height + 2 * shadow + 1,
                           slant.y * half.width + slant.x * half.height + 2 * shadow + 1);
   area &= cv::Rect(cv::Point(patch.centre - reach), cv::Point(patch.centre + reach));
+  // Outside the patch widened by half a pixel, and its shadow widened by the shadow's width, a pixel
+  // keeps its colour.
+  const cv::Size2f covered(half.width + 0.5F, half.height + 0.5F);
+  const cv::Size2f shaded(half.width + shadow, half.height + shadow);
+  const cv::Point2f shadow_centre = patch.centre + cv::Point2f(shadow, shadow) / 2;
   for (int y = area.y; y < area.br().y; ++y) {
+    const Span patch_span = reached_in_row(patch.centre, patch.axis, across, covered, y);
+    const Span shadow_span = reached_in_row(shadow_centre, patch.axis, across, shaded, y);
+    const float start = std::min(patch_span.start, shadow_span.start);
+    const float end = std::max(patch_span.end, shadow_span.end);
+    if (end <= start) continue;
+    const int first = std::max(area.x, cvFloor(start));
+    const int last = std::min(area.br().x, cvCeil(end) + 1);
     const cv::Vec3b* row = photo[std::clamp(y + patch.borrowed_from.y, 0, photo.rows - 1)];
-    for (int x = area.x; x < area.br().x; ++x) {
+    for (int x = first; x < last; ++x) {
       const cv::Point2f from_centre = cv::Point2f(cv::Point(x, y)) - patch.centre;
       const float cover = std::clamp(depth_inside(from_centre) + 0.5F, 0.0F, 1.0F);
       const float shade = depth_inside(from_centre - cv::Point2f(shadow, shadow) / 2) / shadow + 1;
