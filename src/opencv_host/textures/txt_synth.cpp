@@ -1,10 +1,12 @@
 #include <array>
+#include <vector>
 
 #include "host/textures.h"
 #include "opencv_host/analysis/thumbnail.h"
 #include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
+#include "opencv_host/core/parallel.h"
 #include "opencv_host/drawing/curves.h"
 #include "opencv_host/painting/scatter.h"
 
@@ -40,14 +42,19 @@ struct Layout {
 
 using Probes = std::array<cv::Vec3f, probes_per_side * probes_per_side>;
 
-Probes probe(const Thumbnail& photo, cv::Point2f centre, cv::Size2f patch) {
-  const auto share = [](int index) {
-    return (static_cast<float>(index) + 0.5F) / probes_per_side - 0.5F;
+// The colour at the `index`th of a grid of points over a patch.
+cv::Vec3f probe_at(const Thumbnail& photo, cv::Point2f centre, cv::Size2f patch, int index) {
+  const auto share = [](int step) {
+    return (static_cast<float>(step) + 0.5F) / probes_per_side - 0.5F;
   };
+  return photo.colour_at(centre + cv::Point2f(share(index % probes_per_side) * patch.width,
+                                              share(index / probes_per_side) * patch.height));
+}
+
+Probes probe(const Thumbnail& photo, cv::Point2f centre, cv::Size2f patch) {
   Probes probes;
   for (int i = 0; i < static_cast<int>(probes.size()); ++i) {
-    probes[i] = photo.colour_at(centre + cv::Point2f(share(i % probes_per_side) * patch.width,
-                                                     share(i / probes_per_side) * patch.height));
+    probes[i] = probe_at(photo, centre, patch, i);
   }
   return probes;
 }
@@ -57,19 +64,24 @@ Probes probe(const Thumbnail& photo, cv::Point2f centre, cv::Size2f patch) {
 void borrow(const Thumbnail& photo, const Layout& layout, const Seed& seed, Patch& patch) {
   const Probes own = probe(photo, patch.centre, layout.patch);
   const cv::Rect2f picture(cv::Rect({}, photo.picture_size()));
+  // The error is at least a fifth of the squares, as the mean's share is at most 0.8 of them: a
+  // place whose squares so far pass that bound, with room for rounding, can stop looking.
+  constexpr float least_share_of_squares = 0.19F;
   float least = 3 * worst_fit * worst_fit * static_cast<float>(own.size());
   for (int attempt = 0; attempt < tries; ++attempt) {
     const cv::Point offset(cvRound(seed.swing(2 * attempt + 8) * layout.window.width / 2),
                            cvRound(seed.swing(2 * attempt + 9) * layout.window.height / 2));
     const cv::Point2f place = patch.centre + cv::Point2f(offset);
     if (!picture.contains(place)) continue;
-    const Probes other = probe(photo, place, layout.patch);
     cv::Vec3f sum;
     float squares = 0;
-    for (std::size_t i = 0; i < own.size(); ++i) {
-      sum += own[i] - other[i];
-      squares += (own[i] - other[i]).dot(own[i] - other[i]);
+    for (std::size_t i = 0; i < own.size() && least_share_of_squares * squares < least; ++i) {
+      const cv::Vec3f difference =
+          own[i] - probe_at(photo, place, layout.patch, static_cast<int>(i));
+      sum += difference;
+      squares += difference.dot(difference);
     }
+    if (least_share_of_squares * squares >= least) continue;
     const cv::Vec3f mean = sum / static_cast<float>(own.size());
     const float error = squares - colour_match * sum.dot(mean);
     if (error >= least) continue;
@@ -131,45 +143,73 @@ Span reached_in_row(cv::Point2f centre, cv::Point2f axis, cv::Point2f across, cv
   return {centre.x + span.start - 1, centre.x + span.end + 1};
 }
 
+// A patch as its pixels see it: a rotated rectangle of half sides `half`, seen from its centre.
+struct Outline {
+  cv::Point2f axis;
+  cv::Point2f across;
+  cv::Size2f half;
+  float frame;
+  float shadow;
+};
+
+QUORLE_INLINE float depth_inside(const Outline& outline, cv::Point2f from_centre) {
+  const float inside = std::min(outline.half.width - std::abs(from_centre.dot(outline.axis)),
+                                outline.half.height - std::abs(from_centre.dot(outline.across)));
+  return std::min(inside, outline.frame - inside);
+}
+
+// For `count` pixels of a row from `first`, `down` below the centre, how much the patch covers
+// and how much of the canvas shows through. The loop has no branches, so that it runs in vector
+// lanes.
+void cover_row(const Outline& outline, float centre_x, float down, int first, int count,
+               float* __restrict cover, float* __restrict kept) {
+  const cv::Point2f to_shadow = cv::Point2f(outline.shadow, outline.shadow) / 2;
+  for (int i = 0; i < count; ++i) {
+    const cv::Point2f from_centre(static_cast<float>(first + i) - centre_x, down);
+    const float covered = std::clamp(depth_inside(outline, from_centre) + 0.5F, 0.0F, 1.0F);
+    const float shade = depth_inside(outline, from_centre - to_shadow) / outline.shadow + 1;
+    cover[i] = covered;
+    kept[i] = (1 - covered) * (1 - 0.4F * std::clamp(shade, 0.0F, 1.0F));
+  }
+}
+
 // Draws the patch, and the shadow that it casts to the lower right, within `area`.
 void paste(const cv::Mat3b& photo, const Patch& patch, const Layout& layout, cv::Rect area,
            cv::Mat3b& canvas) {
   const cv::Size2f half = layout.patch * (oversize / 2);
   const float shadow = std::clamp(std::min(half.width, half.height) / 6, 0.7F, 8.0F);
-  const cv::Point2f across = quarter_turn(patch.axis);
-  const auto depth_inside = [&](cv::Point2f from_centre) {
-    const float inside = std::min(half.width - std::abs(from_centre.dot(patch.axis)),
-                                  half.height - std::abs(from_centre.dot(across)));
-    return std::min(inside, layout.frame - inside);
-  };
+  const Outline outline{patch.axis, quarter_turn(patch.axis), half, layout.frame, shadow};
   const cv::Point2f slant(std::abs(patch.axis.x), std::abs(patch.axis.y));
   const cv::Point2f reach(slant.x * half.width + slant.y * half.height + 2 * shadow + 1,
                           slant.y * half.width + slant.x * half.height + 2 * shadow + 1);
   area &= cv::Rect(cv::Point(patch.centre - reach), cv::Point(patch.centre + reach));
-  // Outside the patch widened by half a pixel, and its shadow widened by the shadow's width, a pixel
-  // keeps its colour.
+  // Outside the patch widened by half a pixel, and its shadow widened by the shadow's width, a
+  // pixel keeps its colour.
   const cv::Size2f covered(half.width + 0.5F, half.height + 0.5F);
   const cv::Size2f shaded(half.width + shadow, half.height + shadow);
   const cv::Point2f shadow_centre = patch.centre + cv::Point2f(shadow, shadow) / 2;
+  std::vector<float> cover(area.width);
+  std::vector<float> kept(area.width);
   for (int y = area.y; y < area.br().y; ++y) {
-    const Span patch_span = reached_in_row(patch.centre, patch.axis, across, covered, y);
-    const Span shadow_span = reached_in_row(shadow_centre, patch.axis, across, shaded, y);
+    const Span patch_span = reached_in_row(patch.centre, patch.axis, outline.across, covered, y);
+    const Span shadow_span = reached_in_row(shadow_centre, patch.axis, outline.across, shaded, y);
     const float start = std::min(patch_span.start, shadow_span.start);
     const float end = std::max(patch_span.end, shadow_span.end);
     if (end <= start) continue;
     const int first = std::max(area.x, cvFloor(start));
     const int last = std::min(area.br().x, cvCeil(end) + 1);
+    if (last <= first) continue;
+    const float down = static_cast<float>(y) - patch.centre.y;
+    cover_row(outline, patch.centre.x, down, first, last - first, cover.data(), kept.data());
     const cv::Vec3b* row = photo[std::clamp(y + patch.borrowed_from.y, 0, photo.rows - 1)];
     for (int x = first; x < last; ++x) {
-      const cv::Point2f from_centre = cv::Point2f(cv::Point(x, y)) - patch.centre;
-      const float cover = std::clamp(depth_inside(from_centre) + 0.5F, 0.0F, 1.0F);
-      const float shade = depth_inside(from_centre - cv::Point2f(shadow, shadow) / 2) / shadow + 1;
-      const float kept = (1 - cover) * (1 - 0.4F * std::clamp(shade, 0.0F, 1.0F));
-      if (kept == 1) continue;
+      const float showing = kept[x - first];
+      if (showing == 1) continue;
+      const float share = cover[x - first];
       const cv::Vec3b colour = row[std::clamp(x + patch.borrowed_from.x, 0, photo.cols - 1)];
       cv::Vec3b& pixel = canvas(y, x);
       for (int c = 0; c < 3; ++c) {
-        pixel[c] = to_byte(pixel[c] * kept + (colour[c] + patch.correction[c]) * cover);
+        pixel[c] = to_byte(pixel[c] * showing + (colour[c] + patch.correction[c]) * share);
       }
     }
   }
