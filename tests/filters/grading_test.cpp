@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include <opencv2/imgproc.hpp>
+
 #include "host/palette.h"
 #include "opencv_host/core/forms.h"
 #include "support/harness.h"
@@ -66,18 +68,23 @@ TEST(Grading, LayersComeInTheirOrder) {
 }
 
 TEST(IndexColors, FindsTheNearestColourOfSmallAndLargePalettes) {
-  const cv::Mat3b colours = noise(60, 50, CV_8UC3, 7);
-  for (const cv::Mat3b& palette :
-       std::vector<cv::Mat3b>{noise(1, 1), noise(4, 3), noise(30, 20) / 3}) {
-    const cv::Mat3b result = applied(
-        colours, [&](Image in, Image out) { host::index_colors(in, out, image_of(palette)); });
-    for (int i = 0; i < static_cast<int>(colours.total()); ++i) {
-      const auto distance = [&](cv::Vec3i colour) {
-        return cv::norm(colour - cv::Vec3i(colours(i)));
-      };
-      double least = 1000;
-      for (const cv::Vec3b& colour : palette) least = std::min(least, distance(colour));
-      ASSERT_EQ(distance(result(i)), least);
+  // Runs of one colour, as well as a new colour at every pixel.
+  const cv::Mat3b speckled = noise(60, 50, CV_8UC3, 7);
+  cv::Mat3b runs;
+  cv::resize(speckled, runs, {}, 3, 1, cv::INTER_NEAREST);
+  for (const cv::Mat3b& colours : {speckled, runs}) {
+    for (const cv::Mat3b& palette :
+         std::vector<cv::Mat3b>{noise(1, 1), noise(4, 3), noise(30, 20) / 3}) {
+      const cv::Mat3b result = applied(
+          colours, [&](Image in, Image out) { host::index_colors(in, out, image_of(palette)); });
+      for (int i = 0; i < static_cast<int>(colours.total()); ++i) {
+        const auto distance = [&](cv::Vec3i colour) {
+          return cv::norm(colour - cv::Vec3i(colours(i)));
+        };
+        double least = 1000;
+        for (const cv::Vec3b& colour : palette) least = std::min(least, distance(colour));
+        ASSERT_EQ(distance(result(i)), least);
+      }
     }
   }
 }
