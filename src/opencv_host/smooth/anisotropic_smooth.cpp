@@ -1,6 +1,7 @@
 #include "opencv_host/smooth/anisotropic_smooth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -71,12 +72,15 @@ QUORLE_VECTORISED void step_row(const float* row, Neighbourhood flux_x, Neighbou
   }
 }
 
-QUORLE_VECTORISED void interleave(const float* blue, const float* green, const float* red,
-                                  int width, float* __restrict pixels) {
+// The step of all three channels at once, written straight into the interleaved pixels.
+QUORLE_VECTORISED void step_colour_row(std::array<const float*, 3> rows,
+                                       std::array<Neighbourhood, 3> flux_x,
+                                       std::array<Neighbourhood, 3> flux_y, float dt, int width,
+                                       float* __restrict out) {
   for (int x = 0; x < width; ++x) {
-    pixels[3 * x] = blue[x];
-    pixels[3 * x + 1] = green[x];
-    pixels[3 * x + 2] = red[x];
+    for (int c = 0; c < 3; ++c) {
+      out[3 * x + c] = rows[c][x] + dt * (flux_x[c].dx(x, scharr) + flux_y[c].dy(x, scharr));
+    }
   }
 }
 
@@ -131,13 +135,14 @@ class StripDiffuser {
 
   void write_row(int y) {
     auto* out = pixels_.ptr<float>(y);
-    for (int c = 0; c < channels_; ++c) {
-      step_row(samples_.row(y, c), flux_x_.around(y, c), flux_y_.around(y, c), dt_, width_,
-               channels_ == 1 ? out : scratch_.row(1, c));
+    if (channels_ == 1) {
+      step_row(samples_.row(y, 0), flux_x_.around(y, 0), flux_y_.around(y, 0), dt_, width_, out);
+      return;
     }
-    if (channels_ == 3) {
-      interleave(scratch_.row(1, 0), scratch_.row(1, 1), scratch_.row(1, 2), width_, out);
-    }
+    const auto planes = [&](auto of) { return std::array{of(0), of(1), of(2)}; };
+    step_colour_row(planes([&](int c) -> const float* { return samples_.row(y, c); }),
+                    planes([&](int c) { return flux_x_.around(y, c); }),
+                    planes([&](int c) { return flux_y_.around(y, c); }), dt_, width_, out);
   }
 
   cv::Mat& pixels_;
