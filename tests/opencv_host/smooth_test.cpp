@@ -1,7 +1,10 @@
 // The fast smoothing and edge kernels, each against a plain version.
 #include "host/smooth.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
@@ -157,6 +160,28 @@ TEST(OrientationField, FollowsStripesAndFindsNoDirectionInAFlatArea) {
   const host::Orientation none = host::OrientationField(flat(1, 1, 9), 1, 3).at(-5, 7);
   EXPECT_EQ(none.tangent, cv::Point2f(1, 0));
   EXPECT_EQ(none.coherence, 0);
+}
+
+TEST(OrientationField, ReadsARowBitForBitAsItReadsEachPixel) {
+  // Grain, and a flat band where no direction prevails, on cells of one and of two pixels.
+  cv::Mat picture = grainy_photo();
+  picture.rowRange(40, 60).setTo(cv::Scalar::all(128));
+  for (const double rho : {1.0, 3.0}) {
+    const host::OrientationField field(picture, 1, rho);
+    std::vector<float> tangents_x(picture.cols);
+    std::vector<float> tangents_y(picture.cols);
+    std::vector<float> strengths(picture.cols);
+    for (int y = 0; y < picture.rows; ++y) {
+      field.row(y, tangents_x.data(), tangents_y.data(), strengths.data());
+      for (int x = 0; x < picture.cols; ++x) {
+        const host::Orientation each = field.at(x, y);
+        const std::array plain{each.tangent.x, each.tangent.y, each.strength};
+        const std::array fast{tangents_x[x], tangents_y[x], strengths[x]};
+        ASSERT_EQ(std::memcmp(plain.data(), fast.data(), sizeof(plain)), 0)
+            << "at " << x << ", " << y << " with rho " << rho;
+      }
+    }
+  }
 }
 
 TEST(DomainTransform, AgreesWithOpenCV) {

@@ -1,6 +1,8 @@
 #include "opencv_host/analysis/orientation_field.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "opencv_host/analysis/row_window.h"
 #include "opencv_host/core/parallel.h"
@@ -71,6 +73,35 @@ Orientation orientation_of(float difference, float mixed, float energy) {
   return {tangent, std::min(spread / energy, 1.0F), std::sqrt(energy)};
 }
 
+// `orientation_of` over a row, without its branch, so that it vectorises.
+QUORLE_WIDER void orient_row(const float* difference, const float* mixed, const float* energy,
+                             int width, float* __restrict tangent_x, float* __restrict tangent_y,
+                             float* __restrict strength) {
+  constexpr float flat = 1e-12F;
+  for (int x = 0; x < width; ++x) {
+    const float spread = std::sqrt(difference[x] * difference[x] + mixed[x] * mixed[x]);
+    const bool directed = spread > flat;
+    const float cosine = std::clamp(difference[x] / spread, -1.0F, 1.0F);
+    tangent_x[x] = directed ? std::sqrt((1 - cosine) / 2) : 1.0F;
+    tangent_y[x] = directed ? std::copysign(std::sqrt((1 + cosine) / 2), -mixed[x]) : 0.0F;
+    strength[x] = std::sqrt(directed ? energy[x] : std::max(energy[x], 0.0F));
+  }
+}
+
+// Where a coordinate falls between the cells, as `OrientationField::at` takes it.
+struct CellPosition {
+  int low;
+  int high;
+  float share;
+};
+
+CellPosition cell_position(float coordinate, int cell, int cells) {
+  const float position = std::clamp((coordinate + 0.5F) / static_cast<float>(cell) - 0.5F, 0.0F,
+                                    static_cast<float>(cells - 1));
+  const int low = static_cast<int>(position);
+  return {low, std::min(low + 1, cells - 1), position - static_cast<float>(low)};
+}
+
 }  // namespace
 
 StructureTensor structure_tensor(const cv::Mat& pixels, double sigma, double rho,
@@ -95,25 +126,38 @@ OrientationField::OrientationField(const cv::Mat& pixels, double sigma, double r
     : tensor_(structure_tensor(pixels, sigma, rho)), size_(pixels.size()) {}
 
 Orientation OrientationField::at(cv::Point2f position) const {
-  const auto in_cells = [&](float coordinate, int cells) {
-    return std::clamp((coordinate + 0.5F) / static_cast<float>(tensor_.cell) - 0.5F, 0.0F,
-                      static_cast<float>(cells - 1));
-  };
   const cv::Size grid = tensor_.energy.size();
-  const float x = in_cells(position.x, grid.width);
-  const float y = in_cells(position.y, grid.height);
-  const int left = static_cast<int>(x);
-  const int top = static_cast<int>(y);
-  const int right = std::min(left + 1, grid.width - 1);
-  const int bottom = std::min(top + 1, grid.height - 1);
+  const CellPosition x = cell_position(position.x, tensor_.cell, grid.width);
+  const CellPosition y = cell_position(position.y, tensor_.cell, grid.height);
   const auto sample = [&](const cv::Mat& plane) {
     const auto along = [&](const float* row) {
-      return row[left] + (row[right] - row[left]) * (x - static_cast<float>(left));
+      return row[x.low] + (row[x.high] - row[x.low]) * x.share;
     };
-    const float upper = along(plane.ptr<float>(top));
-    return upper + (along(plane.ptr<float>(bottom)) - upper) * (y - static_cast<float>(top));
+    const float upper = along(plane.ptr<float>(y.low));
+    return upper + (along(plane.ptr<float>(y.high)) - upper) * y.share;
   };
   return orientation_of(sample(tensor_.difference), sample(tensor_.mixed), sample(tensor_.energy));
+}
+
+void OrientationField::row(int y, float* tangent_x, float* tangent_y, float* strength) const {
+  const cv::Size grid = tensor_.energy.size();
+  const CellPosition down = cell_position(static_cast<float>(y), tensor_.cell, grid.height);
+  const std::array<const cv::Mat*, 3> planes{&tensor_.difference, &tensor_.mixed, &tensor_.energy};
+  std::array<std::vector<float>, 3> samples;
+  for (std::vector<float>& plane : samples) plane.resize(size_.width);
+  for (int x = 0; x < size_.width; ++x) {
+    const CellPosition along = cell_position(static_cast<float>(x), tensor_.cell, grid.width);
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+      const auto between = [&](int cell_row) {
+        const float* cells = planes[i]->ptr<float>(cell_row);
+        return cells[along.low] + (cells[along.high] - cells[along.low]) * along.share;
+      };
+      const float upper = between(down.low);
+      samples[i][x] = upper + (between(down.high) - upper) * down.share;
+    }
+  }
+  orient_row(samples[0].data(), samples[1].data(), samples[2].data(), size_.width, tangent_x,
+             tangent_y, strength);
 }
 
 cv::Mat2f OrientationField::tangents() const {

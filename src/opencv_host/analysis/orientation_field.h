@@ -52,6 +52,10 @@ class OrientationField {
   // Every pixel's tangent, for those who read them all many times.
   cv::Mat2f tangents() const;
 
+  // The tangents and strengths of row `y`, each as `at` gives it, for those who read every pixel
+  // once. The arrays hold a row each.
+  void row(int y, float* tangent_x, float* tangent_y, float* strength) const;
+
  private:
   StructureTensor tensor_;
   cv::Size size_;

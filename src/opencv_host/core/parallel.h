@@ -16,6 +16,15 @@
 #endif
 #define QUORLE_INLINE [[gnu::always_inline]] inline
 
+// The same for work whose results must not depend on the processor: wider instructions, but no
+// fused multiply-add, which rounds once where a multiply and an add round twice.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_ADDRESS__)
+#define QUORLE_WIDER [[gnu::target_clones("avx2", "default")]]
+#else
+#define QUORLE_WIDER
+#endif
+
 namespace quorle::host {
 
 inline constexpr int default_strip_rows = 16;

@@ -81,8 +81,13 @@ cv::Mat texels_of(const cv::Mat3b& colour, const OrientationField& field, Course
   // A matrix, since a vector this large would be cleared and paged in by a single core.
   cv::Mat texels(colour.size(), CV_8UC(sizeof(Texel)));
   for_each_row(colour.rows, [&](int y) {
+    std::vector<float> tangents_x(colour.cols);
+    std::vector<float> tangents_y(colour.cols);
+    std::vector<float> slopes(colour.cols);
+    field.row(y, tangents_x.data(), tangents_y.data(), slopes.data());
     for (int x = 0; x < colour.cols; ++x) {
-      const auto [tangent, coherence, slope] = field.at(x, y);
+      const cv::Point2f tangent(tangents_x[x], tangents_y[x]);
+      const float slope = slopes[x];
       const float speed = std::pow(1 + 3 * slope * slope, static_cast<float>(-power));
       const cv::Point stride =
           (course == Course::along_edges ? tangent : cv::Point2f(-tangent.y, tangent.x)) *
