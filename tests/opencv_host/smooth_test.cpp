@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
 
+#include "host/arithmetic.h"
 #include "host/edges.h"
 #include "host/radial_blur.h"
 #include "opencv_host/analysis/orientation_field.h"
@@ -86,6 +87,23 @@ TEST(Blur, MatchesTheExactGaussianInEveryForm) {
     EXPECT_TRUE(alike(after(host::blur, picture, -1), picture));
     EXPECT_TRUE(alike(after(host::blur, picture, 1e300),
                       flat(picture.cols, picture.rows, cv::mean(picture), picture.type()), {1}));
+  }
+}
+
+// The blur of an asset that lasts the run is made once and given again to later frames.
+TEST(Blur, OfALastingAssetIsRightInEveryFrameWhateverBecomesOfItsResult) {
+  const cv::Mat mask = noise(64, 48);
+  const Workbench bench({}, {{"mask", mask}});
+  const cv::Mat expected = host::gaussian(mask, 3);
+  for (int frame = 0; frame < 3; ++frame) {
+    const Image blurred = host::load_image("mask");
+    host::blur(blurred, blurred, 3);
+    EXPECT_TRUE(alike(pixels_of(blurred), expected)) << frame;
+    // Changed in place, and then no longer an asset's pixels.
+    host::multiply_f(blurred, 0.5, blurred);
+    host::blur(blurred, blurred, 3);
+    EXPECT_TRUE(alike(pixels_of(blurred), host::gaussian(expected * 0.5, 3))) << frame;
+    EXPECT_TRUE(alike(pixels_of(host::load_image("mask")), mask)) << frame;
   }
 }
 
