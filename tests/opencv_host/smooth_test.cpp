@@ -8,8 +8,10 @@
 
 #include "host/arithmetic.h"
 #include "host/edges.h"
+#include "host/geometry.h"
 #include "host/radial_blur.h"
 #include "opencv_host/analysis/orientation_field.h"
+#include "opencv_host/basic/resize.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/smooth/gaussian.h"
 #include "support/harness.h"
@@ -90,20 +92,37 @@ TEST(Blur, MatchesTheExactGaussianInEveryForm) {
   }
 }
 
-// The blur of an asset that lasts the run is made once and given again to later frames.
-TEST(Blur, OfALastingAssetIsRightInEveryFrameWhateverBecomesOfItsResult) {
+// The blur or the resizing of an asset that lasts the run is made once and given again to later
+// frames.
+TEST(LastingAssets, AreRightInEveryFrameWhateverBecomesOfTheirResults) {
   const cv::Mat mask = noise(64, 48);
-  const Workbench bench({}, {{"mask", mask}});
-  const cv::Mat expected = host::gaussian(mask, 3);
-  for (int frame = 0; frame < 3; ++frame) {
-    const Image blurred = host::load_image("mask");
-    host::blur(blurred, blurred, 3);
-    EXPECT_TRUE(alike(pixels_of(blurred), expected)) << frame;
-    // Changed in place, and then no longer an asset's pixels.
-    host::multiply_f(blurred, 0.5, blurred);
-    host::blur(blurred, blurred, 3);
-    EXPECT_TRUE(alike(pixels_of(blurred), host::gaussian(expected * 0.5, 3))) << frame;
-    EXPECT_TRUE(alike(pixels_of(host::load_image("mask")), mask)) << frame;
+  struct Work {
+    std::function<void(Image)> on_image;
+    std::function<cv::Mat(const cv::Mat&)> expected;
+  };
+  const Work works[] = {
+      {[](Image image) { host::blur(image, image, 3); },
+       [](const cv::Mat& pixels) { return host::gaussian(pixels, 3); }},
+      {[](Image image) {
+         host::resize(image, image, {50, 31});
+       },
+       [](const cv::Mat& pixels) {
+         return host::resized(pixels, {50, 31});
+       }},
+  };
+  for (const auto& [work, expected] : works) {
+    const Workbench bench({}, {{"mask", mask}});
+    for (int frame = 0; frame < 3; ++frame) {
+      const Image result = host::load_image("mask");
+      work(result);
+      EXPECT_TRUE(alike(pixels_of(result), expected(mask))) << frame;
+      // Changed in place, and then no longer an asset's pixels.
+      host::multiply_f(result, 0.5, result);
+      const cv::Mat halved = pixels_of(result).clone();
+      work(result);
+      EXPECT_TRUE(alike(pixels_of(result), expected(halved))) << frame;
+      EXPECT_TRUE(alike(pixels_of(host::load_image("mask")), mask)) << frame;
+    }
   }
 }
 

@@ -25,7 +25,7 @@ bool lasts_the_run(const opencv_host::RunState& run, const cv::Mat& pixels) {
 
 }  // namespace
 
-cv::Mat once_a_run(const cv::Mat& pixels, std::string_view work, double setting,
+cv::Mat once_a_run(const cv::Mat& pixels, std::string_view work, cv::Vec2d setting,
                    const std::function<cv::Mat()>& make) {
   auto* session = opencv_host::current_session_or_null();
   if (session == nullptr || pixels.u == nullptr || !lasts_the_run(session->run, pixels)) {

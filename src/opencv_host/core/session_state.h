@@ -21,7 +21,7 @@ struct CachedAsset {
 // What some work made of an asset's pixels, under the name of the work and its setting.
 struct AssetWork {
   std::string work;
-  double setting;
+  cv::Vec2d setting;
   cv::Mat source;
   cv::Mat result;
 };

@@ -213,7 +213,7 @@ void blur(Image source, Image destination, double size) {
   const cv::Mat pixels = call.read(source);
   const double sigma = call.finite("size", size);
   call.write(destination,
-             once_a_run(pixels, "blur", sigma, [&] { return gaussian(pixels, sigma); }));
+             once_a_run(pixels, "blur", {sigma, 0}, [&] { return gaussian(pixels, sigma); }));
 }
 
 }  // namespace quorle::host
