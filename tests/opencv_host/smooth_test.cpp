@@ -9,9 +9,12 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
 
+#include "host/arithmetic.h"
 #include "host/edges.h"
+#include "host/geometry.h"
 #include "host/radial_blur.h"
 #include "opencv_host/analysis/orientation_field.h"
+#include "opencv_host/basic/resize.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/smooth/gaussian.h"
 #include "support/harness.h"
@@ -89,6 +92,40 @@ TEST(Blur, MatchesTheExactGaussianInEveryForm) {
     EXPECT_TRUE(alike(after(host::blur, picture, -1), picture));
     EXPECT_TRUE(alike(after(host::blur, picture, 1e300),
                       flat(picture.cols, picture.rows, cv::mean(picture), picture.type()), {1}));
+  }
+}
+
+// The blur or the resizing of an asset that lasts the run is made once and given again to later
+// frames.
+TEST(LastingAssets, AreRightInEveryFrameWhateverBecomesOfTheirResults) {
+  const cv::Mat mask = noise(64, 48);
+  struct Work {
+    std::function<void(Image)> on_image;
+    std::function<cv::Mat(const cv::Mat&)> expected;
+  };
+  const Work works[] = {
+      {[](Image image) { host::blur(image, image, 3); },
+       [](const cv::Mat& pixels) { return host::gaussian(pixels, 3); }},
+      {[](Image image) {
+         host::resize(image, image, {50, 31});
+       },
+       [](const cv::Mat& pixels) {
+         return host::resized(pixels, {50, 31});
+       }},
+  };
+  for (const auto& [work, expected] : works) {
+    const Workbench bench({}, {{"mask", mask}});
+    for (int frame = 0; frame < 3; ++frame) {
+      const Image result = host::load_image("mask");
+      work(result);
+      EXPECT_TRUE(alike(pixels_of(result), expected(mask))) << frame;
+      // Changed in place, and then no longer an asset's pixels.
+      host::multiply_f(result, 0.5, result);
+      const cv::Mat halved = pixels_of(result).clone();
+      work(result);
+      EXPECT_TRUE(alike(pixels_of(result), expected(halved))) << frame;
+      EXPECT_TRUE(alike(pixels_of(host::load_image("mask")), mask)) << frame;
+    }
   }
 }
 

@@ -27,6 +27,18 @@ QUORLE_VECTORISED void add_products(Neighbourhood around, int width, float* __re
   }
 }
 
+// The same without the energy, for those who want the direction alone.
+QUORLE_VECTORISED void add_direction_products(Neighbourhood around, int width,
+                                              float* __restrict difference,
+                                              float* __restrict mixed) {
+  for (int x = 0; x < width; ++x) {
+    const float dx = around.dx(x, scharr);
+    const float dy = around.dy(x, scharr);
+    difference[x] += dx * dx - dy * dy;
+    mixed[x] += 2 * dx * dy;
+  }
+}
+
 QUORLE_VECTORISED void store_cells(const float* __restrict sums, int width, int cell, float weight,
                                    float* __restrict out) {
   if (cell == 1) {
@@ -42,6 +54,7 @@ void gather_products(const Presmoothed& image, cv::Range rows, StructureTensor& 
   const int width = image.pixels.cols;
   const int channels = image.pixels.channels();
   RowWindow window(image, rows.start);
+  const bool with_energy = !tensor.energy.empty();
   RowRing sums(width, 3);
   for (int top = rows.start; top < rows.end; top += tensor.cell) {
     for (int plane = 0; plane < 3; ++plane) std::fill_n(sums.row(0, plane), width, 0.0F);
@@ -49,7 +62,11 @@ void gather_products(const Presmoothed& image, cv::Range rows, StructureTensor& 
     for (int y = 0; y < height; ++y) {
       window.advance();
       for (int c = 0; c < channels; ++c) {
-        add_products(window.channel(c), width, sums.row(0, 0), sums.row(0, 1), sums.row(0, 2));
+        if (with_energy) {
+          add_products(window.channel(c), width, sums.row(0, 0), sums.row(0, 1), sums.row(0, 2));
+        } else {
+          add_direction_products(window.channel(c), width, sums.row(0, 0), sums.row(0, 1));
+        }
       }
     }
     const float weight = 1.0F / static_cast<float>(height * channels);

@@ -11,6 +11,7 @@
 #include "host/geometry.h"
 #include "opencv_host/core/bytes.h"
 #include "opencv_host/core/call.h"
+#include "opencv_host/core/lasting_work.h"
 #include "opencv_host/core/parallel.h"
 
 namespace quorle::host {
@@ -212,7 +213,10 @@ cv::Mat reduced_to(const cv::Mat& pixels, int length) {
 
 void resize(Image source, Image destination, Size size) {
   const Call call("resize");
-  call.write(destination, resized(call.read(source), call.pixels(size)));
+  const cv::Mat pixels = call.read(source);
+  const cv::Size wanted = call.pixels(size);
+  call.write(destination, once_a_run(pixels, "resize", {1.0 * wanted.width, 1.0 * wanted.height},
+                                     [&] { return resized(pixels, wanted); }));
 }
 
 void resize_interp(Image source, Image destination, Size size, Interpolation interpolation) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/tile.h"
 #include "opencv_host/core/block_pool.h"
@@ -17,11 +18,20 @@ struct CachedAsset {
   std::map<int, cv::Mat> by_channels;
 };
 
+// What some work made of an asset's pixels, under the name of the work and its setting.
+struct AssetWork {
+  std::string work;
+  cv::Vec2d setting;
+  cv::Mat source;
+  cv::Mat result;
+};
+
 // Everything that one run owns.
 struct RunState {
   std::map<Image, host::StoredImage> images;
   std::int64_t next_handle = 1;
   std::map<std::string, CachedAsset> assets;
+  std::vector<AssetWork> asset_work;
   host::Progress progress;
   std::optional<host::Tile> tile;
   std::shared_ptr<BlockPool> blocks = std::make_shared<BlockPool>();

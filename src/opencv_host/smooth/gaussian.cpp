@@ -7,6 +7,7 @@
 
 #include "host/smooth.h"
 #include "opencv_host/core/call.h"
+#include "opencv_host/core/lasting_work.h"
 #include "opencv_host/core/parallel.h"
 #include "opencv_host/smooth/convolve.h"
 
@@ -209,7 +210,10 @@ const float* GaussianRows::row(int y) {
 
 void blur(Image source, Image destination, double size) {
   const Call call("blur");
-  call.write(destination, gaussian(call.read(source), call.finite("size", size)));
+  const cv::Mat pixels = call.read(source);
+  const double sigma = call.finite("size", size);
+  call.write(destination,
+             once_a_run(pixels, "blur", {sigma, 0}, [&] { return gaussian(pixels, sigma); }));
 }
 
 }  // namespace quorle::host
