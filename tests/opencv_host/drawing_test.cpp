@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "opencv_host/drawing/band.h"
 #include "opencv_host/drawing/marks.h"
 #include "support/harness.h"
 
@@ -92,6 +93,28 @@ TEST(Marks, AreDrawnInTheOrderOfTheirPlans) {
   host::draw_in_order(together, 200, plan);
   for (std::size_t i = 0; i < 200; ++i) drawn([&](Marks& marks) { plan(i, marks); }, one_by_one);
   EXPECT_TRUE(alike(together, one_by_one));
+}
+
+// The vector kernel must lay every pixel as the plain one does, faint and full coverage included,
+// over runs whose lengths are not whole numbers of vectors.
+TEST(Marks, LayCoverageInLanesAsPixelByPixel) {
+  cv::RNG rng(7);
+  for (const int count : {1, 7, 33, 300}) {
+    cv::Mat pixels(1, count, CV_8UC3);
+    rng.fill(pixels, cv::RNG::UNIFORM, 0, 256);
+    cv::Mat_<float> coverage(1, count + 4);
+    rng.fill(coverage, cv::RNG::UNIFORM, 0.0F, 1.0F);
+    for (int x = 0; x < count; x += 5) coverage(x) = x % 2 == 0 ? 1.0F : 0.001F;
+    const Ink ink{{rng.uniform(0.0F, 255.0F), 17.25F, 254.5F}, 0.8F};
+    cv::Mat fast = pixels.clone();
+    cv::Mat plain = pixels.clone();
+    cv::Mat_<float> fast_coverage = coverage.clone();
+    host::lay_by_coverage(fast.ptr<cv::Vec3b>(), fast_coverage[0], count, ink);
+    host::lay_by_coverage_plainly(plain.ptr<cv::Vec3b>(), coverage[0], count, ink);
+    EXPECT_EQ(cv::norm(fast, plain, cv::NORM_INF), 0) << count;
+    EXPECT_EQ(cv::norm(fast_coverage, coverage, cv::NORM_INF), 0) << count;
+    EXPECT_EQ(cv::countNonZero(coverage.colRange(0, count)), 0) << count;
+  }
 }
 
 TEST(Curves, FollowTheirPoints) {

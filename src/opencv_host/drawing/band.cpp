@@ -1,5 +1,6 @@
 #include "opencv_host/drawing/band.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -198,9 +199,11 @@ void Band::draw_as(const Marks& list, const Marks::Mark& mark) {
   if (const auto* line = std::get_if<Marks::Line>(&mark.shape)) {
     const Vertex* points = &list.vertices_[line->first];
     for (std::size_t i = 1; i < line->count; ++i) cover_piece(points[i - 1], points[i]);
+    merge_runs();
   } else {
     const auto polygon = std::get<Marks::Polygon>(mark.shape);
-    cover_polygon(std::span(list.vertices_).subspan(polygon.first, polygon.count), box);
+    cover_polygon(std::span(list.vertices_).subspan(polygon.first, polygon.count), box,
+                  mark.ink.opacity);
   }
   paint_runs<Pixel>(mark.ink);
 }
@@ -244,20 +247,52 @@ void Band::cover_piece(Vertex from, Vertex to) {
 }
 
 // Every edge adds, to each pixel that it crosses, the change in the area to its right; the running
-// sum along a row is then the winding number, averaged over the pixel.
-void Band::cover_polygon(std::span<const Vertex> corners, cv::Rect box) {
+// sum along a row is then the winding number, averaged over the pixel. Between the pixels that the
+// edges cross it stays the same, so those stretches are filled with one level, or skipped where the
+// polygon leaves them bare.
+void Band::cover_polygon(std::span<const Vertex> corners, cv::Rect box, float opacity) {
   const cv::Point2f to_corner(0.5F, 0.5F);
   for (std::size_t i = 1; i < corners.size(); ++i) {
     if (corners[i].radius < 0) continue;
     add_edge(corners[i - 1].at + to_corner, corners[i].at + to_corner, box);
   }
+  std::ranges::sort(crossed_, {}, [](const Run& run) { return std::pair(run.y, run.first); });
+  const auto level_of = [](float winding) {
+    return std::abs(winding - 2 * static_cast<float>(cvRound(winding / 2)));
+  };
+  auto next = crossed_.begin();
   for (int y = box.y; y < box.br().y; ++y) {
+    float* coverage = coverage_row(y);
     float winding = 0;
-    for (float& coverage : std::span(coverage_row(y) + box.x, box.width)) {
-      winding += coverage;
-      coverage = std::abs(winding - 2 * static_cast<float>(cvRound(winding / 2)));
+    int x = box.x;
+    const auto fill_up_to = [&](int end) {
+      const float level = level_of(winding);
+      if (x < end && level * opacity > faintest) {
+        std::fill(coverage + x, coverage + end, level);
+        add_run({y, x, end});
+      }
+      x = std::max(x, end);
+    };
+    for (; next != crossed_.end() && next->y == y; ++next) {
+      fill_up_to(next->first);
+      const int first = x;
+      for (; x < next->end; ++x) {
+        winding += coverage[x];
+        coverage[x] = level_of(winding);
+      }
+      if (x > first) add_run({y, first, x});
     }
-    runs_.push_back({y, box.x, box.br().x});
+    fill_up_to(box.br().x);
+  }
+  crossed_.clear();
+}
+
+// Lists the pixels of a row, in one run with the last where they follow on from it.
+void Band::add_run(Run run) {
+  if (!runs_.empty() && runs_.back().y == run.y && runs_.back().end == run.first) {
+    runs_.back().end = run.end;
+  } else {
+    runs_.push_back(run);
   }
 }
 
@@ -280,6 +315,7 @@ void Band::add_edge(cv::Point2d from, cv::Point2d to, cv::Rect box) {
     const int last = std::min(std::max(cvCeil(left + width), first), box.br().x - 1);
     float* coverage = coverage_row(y);
     double before = 0;
+    if (first <= last) crossed_.push_back({y, first, last + 1});
     for (int x = first; x <= last; ++x) {
       const double covered = area_up_to(x + 1) - area_up_to(x);
       coverage[x] += static_cast<float>(sign * (bottom - top) * (covered - before));
@@ -289,18 +325,71 @@ void Band::add_edge(cv::Point2d from, cv::Point2d to, cv::Rect box) {
 }
 
 template <typename Pixel>
-void Band::paint_runs(Ink ink) {
+void lay_by_coverage_plainly(Pixel* pixels, float* coverage, int count, Ink ink) {
   const Lanes colour = lanes_of(ink.colour, 0);
-  for (const auto [y, first, end] : runs_) {
-    float* coverage = coverage_row(y);
-    Pixel* pixels = canvas_.ptr<Pixel>(y);
-    for (int x = first; x < end; ++x) {
-      const float alpha = coverage[x] * ink.opacity;
-      if (alpha > faintest) lay(pixels[x], colour * all(alpha), alpha);
-      coverage[x] = 0;
+  for (int x = 0; x < count; ++x) {
+    const float alpha = coverage[x] * ink.opacity;
+    if (alpha > faintest) lay(pixels[x], colour * all(alpha), alpha);
+    coverage[x] = 0;
+  }
+}
+
+template void lay_by_coverage_plainly(cv::Vec3b*, float*, int, Ink);
+
+// The same arithmetic in the vector lanes. Where the ink is too faint to change anything, its alpha
+// is 0, which gives each pixel back: its own level times 1, plus 0, rounded.
+QUORLE_VECTORISED void lay_by_coverage(cv::Vec3b* pixels, float* __restrict coverage, int count,
+                                       Ink ink) {
+  std::uint8_t* __restrict samples = pixels->val;
+  const cv::Vec3f colour = ink.colour;
+  for (int x = 0; x < count; ++x) {
+    const float covered = coverage[x] * ink.opacity;
+    const float alpha = covered * static_cast<float>(covered > faintest);
+    const float kept = 1 - alpha;
+    for (int c = 0; c < 3; ++c) {
+      const float level = static_cast<float>(samples[3 * x + c]) * kept + colour[c] * alpha;
+      samples[3 * x + c] = static_cast<std::uint8_t>(static_cast<int>(level + 0.5F));
+    }
+    coverage[x] = 0;
+  }
+}
+
+// The pieces of a line overlap, and a pixel is painted on its first run only: the later ones find
+// its coverage cleared. So the runs of a row are merged first, and each pixel is visited once. They
+// are put in order of rows by counting, as there are few rows and many runs.
+void Band::merge_runs() {
+  std::vector<int> starts(area_.height + 1);
+  for (const Run& run : runs_) ++starts[run.y - area_.y + 1];
+  for (int row = 0; row < area_.height; ++row) starts[row + 1] += starts[row];
+  sorted_.resize(runs_.size());
+  for (const Run& run : runs_) sorted_[starts[run.y - area_.y]++] = run;
+  runs_.clear();
+  for (auto row = sorted_.begin(); row != sorted_.end();) {
+    const auto end =
+        std::find_if(row, sorted_.end(), [&](const Run& run) { return run.y != row->y; });
+    std::sort(row, end, [](const Run& a, const Run& b) { return a.first < b.first; });
+    for (; row != end; ++row) {
+      if (!runs_.empty() && runs_.back().y == row->y && row->first <= runs_.back().end) {
+        runs_.back().end = std::max(runs_.back().end, row->end);
+      } else {
+        runs_.push_back(*row);
+      }
     }
   }
-  // Only now, as a later run may have needed them: the lanes past the end of each run.
+}
+
+template <typename Pixel>
+void Band::paint_runs(Ink ink) {
+  for (const auto [y, first, end] : runs_) {
+    Pixel* pixels = canvas_.ptr<Pixel>(y) + first;
+    if constexpr (std::is_same_v<Pixel, cv::Vec3b>) {
+      lay_by_coverage(pixels, coverage_row(y) + first, end - first, ink);
+    } else {
+      lay_by_coverage_plainly(pixels, coverage_row(y) + first, end - first, ink);
+    }
+  }
+  // Only now, as a later run may have needed them: the lanes past the end of each run. Those of a
+  // run that was merged into another lie past the end of that one, or within a later run.
   for (const auto [y, first, end] : runs_) cv::v_store(coverage_row(y) + end, all(0));
   runs_.clear();
 }

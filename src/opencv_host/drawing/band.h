@@ -10,6 +10,12 @@
 
 namespace quorle::host {
 
+// Lays the ink on a row of pixels as far as each is covered, and clears the coverage. The first is
+// the fast one; the second does the same a pixel at a time.
+void lay_by_coverage(cv::Vec3b* pixels, float* coverage, int count, Ink ink);
+template <typename Pixel>
+void lay_by_coverage_plainly(Pixel* pixels, float* coverage, int count, Ink ink);
+
 // Draws marks on some rows of a canvas, and on no others.
 class Band {
  public:
@@ -30,8 +36,10 @@ class Band {
 
   // These add a shape to `coverage_` and list the pixels in `runs_`.
   void cover_piece(Vertex from, Vertex to);
-  void cover_polygon(std::span<const Vertex> corners, cv::Rect box);
+  void cover_polygon(std::span<const Vertex> corners, cv::Rect box, float opacity);
   void add_edge(cv::Point2d from, cv::Point2d to, cv::Rect box);
+  void add_run(Run run);
+  void merge_runs();
 
   // Paints what is covered and clears the coverage again.
   template <typename Pixel>
@@ -47,6 +55,8 @@ class Band {
   std::ptrdiff_t stride_;
   std::vector<float> coverage_;
   std::vector<Run> runs_;
+  std::vector<Run> crossed_;
+  std::vector<Run> sorted_;  // the pixels that the edges of a polygon cross
 };
 
 }  // namespace quorle::host
