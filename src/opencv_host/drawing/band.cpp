@@ -198,8 +198,8 @@ void Band::draw_as(const Marks& list, const Marks::Mark& mark) {
   coverage_.resize(stride_ * area_.height);
   if (const auto* line = std::get_if<Marks::Line>(&mark.shape)) {
     const Vertex* points = &list.vertices_[line->first];
+    last_run_.assign(area_.height, -1);
     for (std::size_t i = 1; i < line->count; ++i) cover_piece(points[i - 1], points[i]);
-    merge_runs();
   } else {
     const auto polygon = std::get<Marks::Polygon>(mark.shape);
     cover_polygon(std::span(list.vertices_).subspan(polygon.first, polygon.count), box,
@@ -242,6 +242,20 @@ void Band::cover_piece(Vertex from, Vertex to) {
       const Lanes covered = cv::v_min(inside, all(1)) * cv::v_min(radius + radius, all(1));
       cv::v_store(coverage + x, cv::v_max(covered, cv::v_load(coverage + x)));
     }
+    add_piece_run(run);
+  }
+}
+
+// The runs of successive pieces on a row mostly overlap, and are merged as they come, so that each
+// pixel is visited about once. A pixel that is listed twice would only be painted on its first
+// run: the later ones find its coverage cleared.
+void Band::add_piece_run(Run run) {
+  int& last = last_run_[run.y - area_.y];
+  if (last >= 0 && run.first <= runs_[last].end && runs_[last].first <= run.end) {
+    runs_[last].first = std::min(runs_[last].first, run.first);
+    runs_[last].end = std::max(runs_[last].end, run.end);
+  } else {
+    last = static_cast<int>(runs_.size());
     runs_.push_back(run);
   }
 }
@@ -316,10 +330,13 @@ void Band::add_edge(cv::Point2d from, cv::Point2d to, cv::Rect box) {
     float* coverage = coverage_row(y);
     double before = 0;
     if (first <= last) crossed_.push_back({y, first, last + 1});
+    double area_before = area_up_to(first);
     for (int x = first; x <= last; ++x) {
-      const double covered = area_up_to(x + 1) - area_up_to(x);
+      const double area = area_up_to(x + 1);
+      const double covered = area - area_before;
       coverage[x] += static_cast<float>(sign * (bottom - top) * (covered - before));
       before = covered;
+      area_before = area;
     }
   }
 }
@@ -354,30 +371,6 @@ QUORLE_VECTORISED void lay_by_coverage(cv::Vec3b* pixels, float* __restrict cove
   }
 }
 
-// The pieces of a line overlap, and a pixel is painted on its first run only: the later ones find
-// its coverage cleared. So the runs of a row are merged first, and each pixel is visited once. They
-// are put in order of rows by counting, as there are few rows and many runs.
-void Band::merge_runs() {
-  std::vector<int> starts(area_.height + 1);
-  for (const Run& run : runs_) ++starts[run.y - area_.y + 1];
-  for (int row = 0; row < area_.height; ++row) starts[row + 1] += starts[row];
-  sorted_.resize(runs_.size());
-  for (const Run& run : runs_) sorted_[starts[run.y - area_.y]++] = run;
-  runs_.clear();
-  for (auto row = sorted_.begin(); row != sorted_.end();) {
-    const auto end =
-        std::find_if(row, sorted_.end(), [&](const Run& run) { return run.y != row->y; });
-    std::sort(row, end, [](const Run& a, const Run& b) { return a.first < b.first; });
-    for (; row != end; ++row) {
-      if (!runs_.empty() && runs_.back().y == row->y && row->first <= runs_.back().end) {
-        runs_.back().end = std::max(runs_.back().end, row->end);
-      } else {
-        runs_.push_back(*row);
-      }
-    }
-  }
-}
-
 template <typename Pixel>
 void Band::paint_runs(Ink ink) {
   for (const auto [y, first, end] : runs_) {
@@ -389,7 +382,7 @@ void Band::paint_runs(Ink ink) {
     }
   }
   // Only now, as a later run may have needed them: the lanes past the end of each run. Those of a
-  // run that was merged into another lie past the end of that one, or within a later run.
+  // run that was merged into another lie past the end of that one, or within another run.
   for (const auto [y, first, end] : runs_) cv::v_store(coverage_row(y) + end, all(0));
   runs_.clear();
 }

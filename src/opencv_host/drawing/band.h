@@ -39,7 +39,7 @@ class Band {
   void cover_polygon(std::span<const Vertex> corners, cv::Rect box, float opacity);
   void add_edge(cv::Point2d from, cv::Point2d to, cv::Rect box);
   void add_run(Run run);
-  void merge_runs();
+  void add_piece_run(Run run);
 
   // Paints what is covered and clears the coverage again.
   template <typename Pixel>
@@ -56,7 +56,8 @@ class Band {
   std::vector<float> coverage_;
   std::vector<Run> runs_;
   std::vector<Run> crossed_;
-  std::vector<Run> sorted_;  // the pixels that the edges of a polygon cross
+  std::vector<int> last_run_;  // of each row, in `runs_`, for a line  // the pixels that the edges
+                               // of a polygon cross
 };
 
 }  // namespace quorle::host
