@@ -55,9 +55,8 @@ class Band {
   std::ptrdiff_t stride_;
   std::vector<float> coverage_;
   std::vector<Run> runs_;
-  std::vector<Run> crossed_;
-  std::vector<int> last_run_;  // of each row, in `runs_`, for a line  // the pixels that the edges
-                               // of a polygon cross
+  std::vector<Run> crossed_;   // the pixels that the edges of a polygon cross
+  std::vector<int> last_run_;  // the last run of each row, in `runs_`, for a line
 };
 
 }  // namespace quorle::host
