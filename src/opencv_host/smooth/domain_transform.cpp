@@ -35,10 +35,7 @@ struct Lines {
 
 constexpr int rows_together = 8;
 constexpr int columns_together = 32;
-// The recursive filter keeps only a running value a line, and walks down wider bands: with whole
-// cache lines alone it would wait on memory at every row.
-constexpr int columns_recursed_together = 64;
-constexpr int most_together = std::max(rows_together, columns_recursed_together);
+constexpr int most_together = std::max(rows_together, columns_together);
 
 template <typename Body>
 void for_each_rows(cv::Size size, const Body& body) {
@@ -51,7 +48,8 @@ void for_each_rows(cv::Size size, const Body& body) {
 }
 
 template <typename Body>
-void for_each_columns(cv::Size size, const Body& body, int together = columns_together) {
+void for_each_columns(cv::Size size, const Body& body) {
+  constexpr int together = columns_together;
   const auto strip = [&](cv::Range columns) {
     body(Lines{columns.size(), size.height, columns.start, 1, size.width});
   };
@@ -296,10 +294,9 @@ void DomainTransform::filter_recursively(FinePixels& pixels) const {
     for_each_rows(pixels.size(), [&](const Lines& lines) {
       recurse(pixels[0], steps_along_[0], feedback.data(), lines);
     });
-    for_each_columns(
-        pixels.size(),
-        [&](const Lines& lines) { recurse(pixels[0], steps_down_[0], feedback.data(), lines); },
-        columns_recursed_together);
+    for_each_columns(pixels.size(), [&](const Lines& lines) {
+      recurse(pixels[0], steps_down_[0], feedback.data(), lines);
+    });
   }
 }
 
