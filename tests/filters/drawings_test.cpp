@@ -66,7 +66,7 @@ TEST(Sketch, ShadesOnceForEveryLevelThatThePhotoDoesNotExceed) {
   // Four passes have the levels 185, 150, 115 and 80.
   for (const auto& [tone, shadings] : {std::pair{186, 0}, {151, 1}, {150, 2}, {81, 3}, {80, 4}}) {
     const cv::Mat drawn = render("sketch", flat(20, 20, cv::Scalar::all(tone)),
-                                 {{"iters", 4.0}, {"gn_intensity", 0.0}},
+                                 {{"iters", 4.0}, {"mode", "Screen"}, {"gn_intensity", 0.0}},
                                  {{"res1", flat(7, 7, cv::Scalar::all(220))}});
     const double expected =
         220 * std::pow(curve(220) / 255, shadings) * std::pow(curve(255) / 255, 4 - shadings);
@@ -74,20 +74,33 @@ TEST(Sketch, ShadesOnceForEveryLevelThatThePhotoDoesNotExceed) {
   }
 }
 
-// With the sample values and the drawn paper, the shading closes up as the photo darkens.
-TEST(Sketch, ItsSamplesShadeDarkAreasDark) {
-  cv::Mat bands(60, 180, CV_8UC3);
-  for (int band = 0; band < 3; ++band)
-    bands.colRange(band * 60, band * 60 + 60)
-        .setTo(cv::Scalar::all(std::array{40, 128, 230}[band]));
-  const cv::Mat drawn = render("sketch", bands);
-  const auto tone = [&](int band) {
-    return cv::mean(drawn(cv::Rect(band * 60 + 10, 10, 40, 40)))[0];
-  };
-  EXPECT_LT(tone(0), 120);
-  EXPECT_LT(tone(0) + 20, tone(1));
-  EXPECT_LT(tone(1) + 50, tone(2));
-  EXPECT_GT(tone(2), 210);
+// With the sample values and the drawn paper, a pencil drawing: bare paper with a faint grain where
+// the photo is light, strokes that gather as it darkens, and a thin dark line that stays dark on
+// the light paper.
+TEST(Sketch, ItsSamplesLeaveTheLightsBareAndGatherStrokesInTheDark) {
+  constexpr std::array tones{230, 150, 100, 40};
+  constexpr int width = 120;
+  cv::Mat bands(100, width * 4, CV_8UC3);
+  for (int band = 0; band < 4; ++band)
+    bands.colRange(band * width, (band + 1) * width).setTo(cv::Scalar::all(tones[band]));
+  bands(cv::Rect(10, 80, width - 20, 2)).setTo(cv::Scalar::all(30));
+  cv::Mat drawn;
+  cv::extractChannel(render("sketch", bands), drawn, 0);
+  std::array<double, 4> tone{};
+  std::array<double, 4> grain{};
+  for (int band = 0; band < 4; ++band) {
+    cv::Scalar mean;
+    cv::Scalar deviation;
+    cv::meanStdDev(drawn(cv::Rect(band * width + 12, 8, width - 24, 60)), mean, deviation);
+    tone[band] = mean[0];
+    grain[band] = deviation[0];
+  }
+  EXPECT_GT(tone[0], 225);
+  EXPECT_LT(grain[0], 8);
+  for (int band = 1; band < 4; ++band) EXPECT_LT(tone[band] + 20, tone[band - 1]) << band;
+  EXPECT_LT(tone[3], 115);
+  EXPECT_GT(grain[3], 3 * grain[0]);
+  EXPECT_LT(cv::mean(drawn(cv::Rect(20, 80, width - 40, 2)))[0], tone[0] - 100);
 }
 
 TEST(Vhs, ThrowsEachChannelFurtherWholeAndTiled) {

@@ -41,29 +41,30 @@ cv::Mat grey_canvas(const Commission&) {
   return shaded(texture_size, [](float x, float y) { return 92 + 64 * weave(x, y); });
 }
 
-// Slanting pencil hatching on off-white paper, which joins up when it is repeated. The strokes are
-// faint, as the paper shows bare in a drawing's highlights, but they cover much of it: each pass of
-// shading darkens them again through its tone curve, so that they close up where the photo is dark.
+// White paper with a faint grain of slanting pencil strokes, which joins up when it is repeated.
+// Laid as it is, it stays light, so the paper shows where the photo is light. Each shading pass
+// lays it again, harder, where the photo is darker than the pass's level: through Hardlight twice
+// as dark and then darker still through the tone curve, about a fifth darker on average, and the
+// strokes much more than the paper between them. The grain is nearly even, since uneven grain
+// closes up in the first passes and leaves nothing for the later ones.
 cv::Mat pencil_strokes(const Commission&) {
   const auto side = static_cast<float>(texture_size.width);
   const auto graphite_at = [](float x, float y) {
     const float across = x + y;
     const float along = x - y;
-    // Thin strokes about twenty pixels long, of every pressure from none to firm: the faint ones
-    // close up only after many passes, so the share of closed strokes follows the tone.
-    const float strokes = host::smooth_noise(across / 1.0F, along / 14, 11);
+    // Strokes under two pixels wide and about twenty long, of uneven pressure, over half the paper.
+    const float strokes = host::smooth_noise(across / 2.2F, along / 24, 11);
     const float pressure = host::smooth_noise(across / 9, along / 60, 12);
-    const float stroke = smooth_step(0.2F, 0.95F, strokes) * (0.7F + 0.3F * pressure);
-    const float tooth = host::smooth_noise(x / 1.3F, y / 1.3F, 13) - 0.5F;
-    return stroke + 0.1F * tooth;
+    const float stroke = smooth_step(0.2F, 0.9F, strokes) * (0.6F + 0.4F * pressure);
+    const float tooth = clouds(x, y, 2, 2, 13) - 0.5F;
+    return 10 + 20 * stroke + 5 * tooth;
   };
   return shaded(texture_size, [&](float x, float y) {
     // Towards the far edges it fades into what lies before the near ones.
     const auto along_row = [&](float row) {
       return mix(graphite_at(x, row), graphite_at(x - side, row), smooth_step(side - 16, side, x));
     };
-    const float graphite = mix(along_row(y), along_row(y - side), smooth_step(side - 16, side, y));
-    return 248 - 42 * graphite;
+    return 255 - mix(along_row(y), along_row(y - side), smooth_step(side - 16, side, y));
   });
 }
 
