@@ -197,6 +197,20 @@ TEST(Monochrome, FloydIsTheEffectDither) {
   }
 }
 
+// Thin lines, such as a frame of glasses or the bars of a window, come out whole with the samples:
+// dots as large as a line is wide would average it into the ground.
+TEST(Dither, ItsSamplesKeepLinesOnePixelWide) {
+  cv::Mat lines(60, 80, CV_8UC3, cv::Scalar::all(200));
+  lines.colRange(40, 80).setTo(cv::Scalar::all(40));
+  for (int x = 10; x < 80; x += 10) lines.col(x).setTo(cv::Scalar::all(x < 40 ? 20 : 235));
+  cv::Mat dots;
+  cv::extractChannel(render("dither", lines), dots, 0);
+  for (int x = 10; x < 80; x += 10) {
+    const int on_the_line = cv::countNonZero(dots.col(x).rowRange(5, 55) == (x < 40 ? 0 : 255));
+    EXPECT_GE(on_the_line, 45) << x;
+  }
+}
+
 TEST(ReshapingAndPrints, BadValuesAreNamed) {
   const struct {
     const char* effect;
