@@ -40,7 +40,8 @@ void shock_filter(Image source, Image destination, Shock settings);
 
 struct LocalContrast {
   double amplitude;  // Strength: 10 mixes in half of the effect, 90 nine tenths.
-  double radius;     // Pixels within which the minimum and maximum are sought, 3 to 60.
+  double radius;     // Pixels within which the minimum and maximum are sought, 3 to 60: the
+                     // window is a Gaussian of sigma radius.
   // Sigmas in pixels or, below 1, as a share of the longer side: of the blur on the minimum and
   // maximum, and of the local average that is restored (at 0 it is not).
   double neighbourhood_smoothness;
@@ -51,7 +52,10 @@ struct LocalContrast {
 };
 
 // Stretches each channel from its smoothed local minimum and maximum to `low` and `high`, and then
-// restores the local average. A floor on the extremes' distance keeps flat areas calm.
+// restores the local average. A floor on the extremes' distance keeps flat areas calm. Every window
+// is a Gaussian, so none shows its outline; the extremes lie two standard deviations either side
+// of the window's mean; and the restored average leaves out what stands apart from its
+// surroundings, so that a small object gains contrast while the ground around it keeps its level.
 void normalize_local(Image source, Image destination, const LocalContrast& settings);
 
 // Optional. A coarser, faster form of `normalize_local`.

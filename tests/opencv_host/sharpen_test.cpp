@@ -95,18 +95,31 @@ TEST(ShockFilter, TurnsASoftEdgeIntoAStepWithoutNewColours) {
   }
 }
 
-// At full size, for a radius of 8, smoothnesses of 5 and 20 and an amplitude of 10.
+// At full size, for a radius of 8, smoothnesses of 5 and 20 and an amplitude of 10: the extremes
+// two standard deviations from the mean of a Gaussian window of sigma 8, and a ground that leaves
+// out the samples that stand apart from their surroundings.
 cv::Mat plain_normalisation(const cv::Mat& grey) {
   const cv::Mat samples = as_floats(grey);
-  cv::Mat low, high;
-  cv::erode(samples, low, cv::Mat::ones(17, 17, CV_8U));
-  cv::dilate(samples, high, cv::Mat::ones(17, 17, CV_8U));
-  const cv::Mat middle = blurred((high + low) / 2, 5);
-  const cv::Mat spread = blurred(high - low, 5);
-  const cv::Mat distance = cv::max(spread, 36);
-  const cv::Mat change =
-      (255 * (samples - middle) + spread.mul(127.5 - middle)) / distance + middle - samples;
-  return as_bytes(samples + (change - blurred(change, 20)) / 2);
+  const auto deviation = [&](double sigma) {
+    cv::Mat spread;
+    cv::sqrt(cv::max(blurred(samples.mul(samples), sigma) -
+                         blurred(samples, sigma).mul(blurred(samples, sigma)),
+                     0),
+             spread);
+    return spread;
+  };
+  const cv::Mat mean = blurred(samples, 8);
+  const cv::Mat around = blurred(samples, 20);
+  cv::Mat apart = (samples - around) / cv::max(deviation(20), 8);
+  cv::Mat weight;
+  cv::exp(-0.5 * apart.mul(apart), weight);
+  const cv::Mat ground = blurred(weight.mul(samples), 20) / blurred(weight, 20);
+  const auto gain = [](const cv::Mat& spread) {
+    return 1 + (255 / cv::min(cv::max(spread, 36), 255) - 1) / 2;
+  };
+  const cv::Mat detail_gain = gain(blurred(4 * deviation(8), 5));
+  const cv::Mat level_gain = gain(blurred(4 * deviation(20), 5));
+  return as_bytes(ground + (mean - ground).mul(level_gain) + (samples - mean).mul(detail_gain));
 }
 
 TEST(NormalizeLocal, BothFormsAgreeWithThePlainOneAndKeepToTheirRange) {
@@ -117,12 +130,43 @@ TEST(NormalizeLocal, BothFormsAgreeWithThePlainOneAndKeepToTheirRange) {
       return applied(grey, [&](Image in, Image out) { form(in, out, settings); });
     };
     EXPECT_LT(mean_difference(normalised({10, 8, 5, 20}), plain),
-              0.3 * mean_difference(grey, plain));
+              0.1 * mean_difference(grey, plain));
     EXPECT_TRUE(alike(normalised({10, 8, 5.0 / 321, 20.0 / 321}), normalised({10, 8, 5, 20}), {1}));
     const cv::Mat cut = normalised({10, 8, 5, 20, 1, 60, 180});
     const cv::Mat squeezed = normalised({10, 8, 5, 20, 0, 60, 180});
     EXPECT_TRUE(cv::checkRange(cut, true, nullptr, 60, 181));
     EXPECT_LT(cv::countNonZero(squeezed == 180), cv::countNonZero(cut == 180) / 10);
+  }
+}
+
+// A flat sky with 8-pixel dark dots on its left half. Every window is a Gaussian and the ground
+// leaves the dots out, so the sky around a dot stays as it is far away, with no outline of a
+// window, while the dots themselves gain contrast.
+TEST(NormalizeLocal, LeavesTheFlatGroundAroundASmallDarkObject) {
+  cv::Mat sky = flat(480, 360, {225, 165, 105});
+  cv::Mat dots(sky.size(), CV_8U, cv::Scalar(0));
+  for (int y = 40; y < sky.rows; y += 70)
+    for (int x = 40; x < 240; x += 70) cv::circle(dots, {x, y}, 4, 255, -1);
+  sky.setTo(cv::Scalar(40, 40, 45), dots);
+  cv::Mat distance;
+  cv::distanceTransform(~dots, distance, cv::DIST_L2, 5);
+  const cv::Mat far = distance > 120;
+  const host::LocalContrast callers[] = {
+      {6, 16, 4, 20}, {3, 25, 0.04, 0.02}, {10, 25, 0.04, 0.02}, {20, 10, 5, 20}, {60, 10, 5, 20}};
+  for (const auto form : {host::normalize_local, host::normalize_local_painting}) {
+    for (const host::LocalContrast& settings : callers) {
+      const cv::Mat out = applied(sky, [&](Image in, Image o) { form(in, o, settings); });
+      const cv::Scalar ground = cv::mean(out, far);
+      for (int from = 10; from < 32; from += 2) {
+        const cv::Scalar band = cv::mean(out, (distance >= from) & (distance < from + 2));
+        for (int channel = 0; channel < 3; ++channel) {
+          EXPECT_NEAR(band[channel], ground[channel], 6)
+              << settings.amplitude << ", " << settings.radius << ": " << from << " pixels off";
+        }
+      }
+      EXPECT_NEAR(ground[2], 105, 2);
+      EXPECT_LE(cv::mean(out, dots)[2], 45) << settings.amplitude << ", " << settings.radius;
+    }
   }
 }
 
