@@ -103,6 +103,13 @@ void add_smoothing(const Registrar& suite) {
   suite.primitive("deblur", unit, [](Operands o) {
     host::deblur(o.source, o.destination, {.amplitude = 2, .iterations = 10});
   });
+  // As the finishing chain and the pencil boost call it.
+  suite.primitive("normalize_local 10", unit, [](Operands o) {
+    host::normalize_local(o.source, o.destination, {20, 10, 5, 20});
+  });
+  suite.primitive("normalize_local 25", unit, [](Operands o) {
+    host::normalize_local(o.source, o.destination, {3, 25, 0.04, 0.02});
+  });
 }
 
 void add_resizes(const Registrar& suite, const cv::Mat& picture) {
