@@ -9,31 +9,47 @@
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"
 #include "opencv_host/retouch/patch_field.h"
-#include "opencv_host/retouch/smooth_fill.h"
 
 namespace quorle::host {
 namespace {
-
 using completion::Field;
-using completion::knob;
 using completion::patch_side;
 using completion::Preferences;
 using completion::Scale;
 
-// The scales go down until the hole is no wider than this, in pixels: a patch or so, where the
-// smooth seed soon gives way to what the rim holds.
+// The scales go down until the hole is no wider than this, in pixels: about a patch, which the
+// rim's patches fill well, from where the finer scales take the structure they found.
 constexpr double coarsest_width = 8;
-// At every scale but the coarsest, which is searched whole, the search looks this far about the
-// source that the coarser scale found.
-constexpr int fine_reach = 8;
-// The photo is searched this far around the hole at first, in widths of the hole; the search
-// widens while there are fewer sources than this many times the hole's pixels.
+// Nor does a scale get narrower than this many patches.
+constexpr int narrowest_scale = 6 * patch_side;
+// The photo is searched this far around the hole at first, in widths of the hole, and at least
+// `least_margin` pixels; the search widens while there are fewer usable sources than this many
+// for each pixel of the hole. A source that far from its target costs twice as much.
 constexpr double first_margin = 1;
 constexpr int least_margin = 48;
 constexpr double sources_per_hole_pixel = 2;
-// At most this many spare sources, spread over the coarsest scale, seed it and stand in where a
-// finer target finds none.
+// At most this many spare sources, spread over the coarsest scale, stand in where a target finds
+// none about it.
 constexpr std::size_t most_spares = 4096;
+// Parts of the hole that come nearer each other than this are completed as one.
+constexpr int group_gap = 2 * least_margin + 1;
+
+// How often the field is searched and the hole voted at each scale. The coarsest decides what
+// goes where and is small; the finer ones start from a close match and bring back the detail,
+// looking only this far about their sources.
+struct Rounds {
+  int rounds;  // of searching and voting
+  int passes;  // of the search in each round
+  int reach;
+};
+constexpr int coarsest_rounds = 8;
+constexpr int fine_reach = 8;
+
+Rounds rounds_at(int level, int levels, int coarsest_reach) {
+  if (level == levels - 1) return {coarsest_rounds, 2, coarsest_reach};
+  if (level == 0) return {2, 1, fine_reach};
+  return {std::min(1 + level, 3), 2, fine_reach};
+}
 
 cv::Mat1b usable_in(const cv::Mat1b& open) {
   cv::Mat1b usable;
@@ -54,13 +70,15 @@ cv::Mat4b padded(const cv::Mat3b& colour) {
 
 Scale scale_of(const cv::Mat3b& photo, const cv::Mat1b& hole, const cv::Mat1b& open) {
   Scale scale{.picture = padded(photo), .hole = hole.clone(), .open = open.clone()};
-  scale.usable = usable_in(open);
+  scale.usable = usable_in(scale.open);
+  // Nothing of what is removed may show through.
   scale.picture.setTo(cv::Scalar::all(0), hole);
   return scale;
 }
 
 // Half the size. A pixel is in the hole if any of its four is, open if all of them are, and its
-// colour is the mean of those known.
+// colour is the mean of those known. So a source that is usable here is usable, at twice the
+// place, at the finer scale.
 Scale halved(const Scale& fine) {
   const cv::Size size((fine.picture.cols + 1) / 2, (fine.picture.rows + 1) / 2);
   Scale coarse{.picture = cv::Mat4b(size), .hole = cv::Mat1b(size), .open = cv::Mat1b(size)};
@@ -99,7 +117,8 @@ std::vector<cv::Point> spares_of(const Scale& scale) {
 // Twice the largest distance from a pixel of the hole to the nearest pixel outside it.
 double width_of(const cv::Mat1b& hole) {
   cv::Mat framed;
-  cv::copyMakeBorder(hole, framed, 1, 1, 1, 1, cv::BORDER_CONSTANT, cv::Scalar(0));
+  cv::copyMakeBorder(hole, framed, 1, 1, 1, 1, cv::BORDER_CONSTANT | cv::BORDER_ISOLATED,
+                     cv::Scalar(0));
   cv::Mat distances;
   cv::distanceTransform(framed, distances, cv::DIST_L2, cv::DIST_MASK_3);
   double most = 0;
@@ -108,96 +127,104 @@ double width_of(const cv::Mat1b& hole) {
 }
 
 cv::Rect widened(const cv::Rect& box, int margin, cv::Size size) {
-  return (box - cv::Point(margin, margin) + cv::Size(2 * margin, 2 * margin)) &
-         cv::Rect({}, size);
+  return (box - cv::Point(margin, margin) + cv::Size(2 * margin, 2 * margin)) & cv::Rect({}, size);
 }
 
-struct Round {
-  int rounds;  // of search and vote
-  int passes;  // of the search in each round
-  int reach;
-};
-
-Round round_at(int level, int levels, cv::Size size) {
-  if (level == levels - 1) return {10, 2, std::max(size.width, size.height)};
-  return {level == 0 ? int(knob("R0", 2)) : std::min(2 + level, 5), level == 0 ? int(knob("P0", 1)) : 2, fine_reach};
-}
-
-// Completes the scales from the coarsest, the last, to the finest, the first.
-void complete(std::vector<Scale>& scales, double nearness, int radius) {
+// Completes the scales from the coarsest, the last, to the finest, the first. `nearness` is in
+// pixels of the finest.
+void complete(std::vector<Scale>& scales, double nearness) {
   const int levels = static_cast<int>(scales.size());
-  Scale& coarsest = scales.back();
-  cv::Mat3b seed;
-  cv::cvtColor(coarsest.picture, seed, cv::COLOR_BGRA2BGR);
-  padded(smoothly_filled(seed, coarsest.hole, radius)).copyTo(coarsest.picture, coarsest.hole);
-  const std::vector<cv::Point> spares = spares_of(coarsest);
-
+  const std::vector<cv::Point> spares = spares_of(scales.back());
   Field field;
   for (int level = levels - 1; level >= 0; --level) {
     Scale& scale = scales[level];
-    const Preferences preferences{.nearness = knob("NEAR", 1) * nearness / std::pow(2, level), .reuse = knob("REUSE", 1)};
-    const auto seed_of = [&](int round, int pass) {
-      return static_cast<std::uint32_t>(level * 4096 + round * 16 + pass + 1);
-    };
+    const double scaled_nearness = nearness / std::pow(2, level);
+    // Beyond four times the nearness a source costs 17 times as much: no use looking there.
+    const int coarsest_reach = std::min(std::max(scale.picture.cols, scale.picture.rows),
+                                        static_cast<int>(std::ceil(4 * scaled_nearness)));
+    const Rounds rounds = rounds_at(level, levels, coarsest_reach);
+    const Preferences preferences{.nearness = scaled_nearness, .reach = rounds.reach};
     if (level == levels - 1) {
       field = completion::targets_of(scale);
-      completion::seed_field(scale, field, spares, preferences, seed_of(0, 0));
+      completion::peel(scale, field, spares, preferences);
     } else {
       field = completion::enlarged(field, scale, spares, 1 << (levels - 1 - level));
-      completion::vote(scale, field);
-      completion::price(scale, field, preferences);
     }
-    const Round round = round_at(level, levels, scale.picture.size());
-    for (int r = 0; r < round.rounds; ++r) {
-      for (int pass = 0; pass < round.passes; ++pass) {
-        completion::search(scale, field, preferences, round.reach, (r + pass) % 2 == 1,
-                           seed_of(r, pass + 1));
+    completion::vote(scale, field);
+    for (int round = 0; round < rounds.rounds; ++round) {
+      completion::price(scale, field, preferences);
+      for (int pass = 0; pass < rounds.passes; ++pass) {
+        const auto seed = static_cast<std::uint32_t>((level * 64 + round) * 4 + pass);
+        completion::search(scale, field, preferences, rounds.reach, (round + pass) % 2 == 1, seed);
       }
-      completion::vote(scale, field, level == 0 && r + 1 == round.rounds ? knob("FSIG", 0.75) : knob("SIG", 0.75));
-      if (r + 1 < round.rounds) completion::price(scale, field, preferences);
+      completion::vote(scale, field);
     }
   }
 }
 
-}  // namespace
-
-cv::Mat3b completed(const cv::Mat3b& photo, const cv::Mat1b& hole, const cv::Mat1b& allowed,
-                    int radius) {
-  const cv::Rect box = cv::boundingRect(hole);
-  if (box.empty()) return copy_of(photo);
-  const double width = width_of(hole(box));
-  const double hole_pixels = cv::countNonZero(hole(box));
-  cv::Mat1b open = ~hole;
-  if (!allowed.empty()) open &= allowed;
-
+// Completes the pixels of `part`, a mask of the picture's rectangle `box`; false if no patch may
+// be copied for them.
+bool complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& open,
+                   const cv::Mat1b& part, const cv::Rect& box) {
+  const double width = width_of(part);
+  const double hole_pixels = cv::countNonZero(part);
   int margin = std::max(least_margin, static_cast<int>(std::ceil(first_margin * width)));
   cv::Rect area;
-  for (;;) {
-    area = widened(box, margin, photo.size());
+  for (;; margin *= 2) {
+    area = widened(box, margin, picture.size());
     const double sources = cv::countNonZero(usable_in(open(area)));
-    if (area.size() == photo.size() || sources >= sources_per_hole_pixel * hole_pixels) {
-      if (sources == 0) return {};
+    if (area.size() == picture.size() || sources >= sources_per_hole_pixel * hole_pixels) {
+      if (sources == 0) return false;
       break;
     }
-    margin *= 2;
   }
-  if (area.width < patch_side || area.height < patch_side) return {};
 
-  std::vector<Scale> scales{scale_of(photo(area), hole(area), open(area))};
-  for (double scaled = width; scaled > knob("CW", coarsest_width); scaled /= 2) {
+  std::vector<Scale> scales{scale_of(picture(area), hole(area), open(area))};
+  for (double scaled = width; scaled > coarsest_width; scaled /= 2) {
     const Scale& last = scales.back();
-    if (std::min(last.picture.cols, last.picture.rows) < 6 * patch_side) break;
+    if (std::min(last.picture.cols, last.picture.rows) < 2 * narrowest_scale) break;
     Scale next = halved(last);
     if (cv::countNonZero(next.usable) == 0) break;
     scales.push_back(std::move(next));
   }
-  complete(scales, margin, radius);
+  complete(scales, margin);
 
-  cv::Mat3b result = copy_of(photo);
   cv::Mat3b filled;
   cv::cvtColor(scales.front().picture, filled, cv::COLOR_BGRA2BGR);
-  filled.copyTo(result(area), hole(area));
-  return result;
+  filled(box - area.tl()).copyTo(picture(box), part);
+  return true;
+}
+
+}  // namespace
+
+cv::Mat1b complete_into(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& fill,
+                        const cv::Mat1b& allowed) {
+  cv::Mat1b open = ~hole;
+  if (!allowed.empty()) open &= allowed;
+  cv::Mat labels;
+  cv::Mat stats;
+  int parts = 0;
+  {
+    // Parts of the hole this near one another are completed together. Each takes a square of
+    // the gap's side, so there are too few for the labels to overflow.
+    cv::Mat1b near;
+    cv::dilate(fill, near, cv::Mat(group_gap, group_gap, CV_8U, cv::Scalar(1)));
+    cv::Mat centres;
+    parts = cv::connectedComponentsWithStats(near, labels, stats, centres, 8, CV_16U);
+  }
+  cv::Mat1b left;
+  for (int label = 1; label < parts; ++label) {
+    const cv::Rect reach(
+        stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+        stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    const cv::Mat1b mine = fill(reach) & (labels(reach) == label);
+    const cv::Rect box = cv::boundingRect(mine) + reach.tl();
+    const cv::Mat1b part = mine(box - reach.tl());
+    if (complete_part(picture, hole, open, part, box)) continue;
+    if (left.empty()) left = cv::Mat1b::zeros(fill.size());
+    left(box).setTo(255, part);
+  }
+  return left;
 }
 
 }  // namespace quorle::host

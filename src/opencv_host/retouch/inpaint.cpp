@@ -10,15 +10,14 @@ namespace quorle::host {
 
 cv::Mat inpainted(const cv::Mat3b& photo, const cv::Mat1b& hole, int radius,
                   const cv::Mat1b& sources) {
+  cv::Mat3b result = copy_of(photo);
   const auto missing = static_cast<std::size_t>(cv::countNonZero(hole));
-  if (missing == 0 || missing == hole.total()) return copy_of(photo);
-  for (const cv::Mat1b& allowed : {sources, cv::Mat1b()}) {
-    cv::Mat completed_photo = completed(photo, hole, allowed, radius);
-    if (!completed_photo.empty()) return completed_photo;
-    if (allowed.empty()) break;
-  }
-  // The photo keeps no whole patch to copy.
-  return smoothly_filled(photo, hole, radius);
+  if (missing == 0 || missing == hole.total()) return result;
+  cv::Mat1b left = complete_into(result, hole, hole, sources);
+  if (!sources.empty() && !left.empty()) left = complete_into(result, hole, left, {});
+  // Where the photo keeps no whole patch to copy.
+  if (!left.empty()) result = smoothly_filled(result, left, radius);
+  return result;
 }
 
 void inpaint(Image source, Image mask, Image destination, double radius) {

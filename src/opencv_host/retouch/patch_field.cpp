@@ -15,9 +15,11 @@ constexpr int samples_per_patch = 3 * patch_side * patch_side;
 // Added to every distance, in squared levels over a patch: among patches that match to within
 // the noise of a photo, the nearer and the less used is taken.
 constexpr float noise_floor = 9.0F * samples_per_patch;
-// A target this much deeper in the hole than another weighs this much less in the vote, per
-// pixel: the rim is surer than the middle.
-constexpr double rim_preference = 1.3;
+// A target a pixel deeper in the hole than another weighs this many times less in the vote: the
+// rim is surer than the middle. Depths are counted up to `deepest`, beyond which all are alike.
+constexpr float rim_preference = 1.3F;
+constexpr float deepest = 20;
+constexpr float depth_steps = 10;  // to a pixel, in `Field::depths`
 // The targets are searched in bands of rows: first every even band, at once, then every odd one,
 // so that no band reads a field that another is writing, whatever the number of threads.
 constexpr int band_rows = 8;
@@ -40,18 +42,23 @@ class Dice {
 
   // An integer from -reach to reach.
   int within(int reach) {
-    state_ = mixed(state_ + 0x6d2b79f5U);
-    return static_cast<int>(state_ % static_cast<std::uint32_t>(2 * reach + 1)) - reach;
+    return static_cast<int>(next() % static_cast<std::uint32_t>(2 * reach + 1)) - reach;
   }
-
-  std::size_t below(std::size_t count) {
-    state_ = mixed(state_ + 0x6d2b79f5U);
-    return state_ % count;
+  cv::Point about(cv::Point centre, int reach) {
+    return centre + cv::Point(within(reach), within(reach));
   }
+  std::size_t below(std::size_t count) { return next() % count; }
 
  private:
+  std::uint32_t next() { return state_ = mixed(state_ + 0x6d2b79f5U); }
+
   std::uint32_t state_;
 };
+
+bool usable_at(const Scale& scale, cv::Point p) {
+  return p.x >= 0 && p.y >= 0 && p.x < scale.usable.cols && p.y < scale.usable.rows &&
+         scale.usable(p) != 0;
+}
 
 QUORLE_INLINE int row_distance(const uchar* a, const uchar* b) {
   int sum = 0;
@@ -64,16 +71,37 @@ QUORLE_INLINE int row_distance(const uchar* a, const uchar* b) {
 
 // The sum of squared differences of the patches at `target` and `source`; once it reaches
 // `budget`, some value at least that.
-QUORLE_INLINE int distance(const cv::Mat4b& picture, cv::Point target, cv::Point source,
-                           int budget) {
+QUORLE_INLINE float distance(const cv::Mat4b& picture, cv::Point target, cv::Point source,
+                             float budget = std::numeric_limits<float>::max()) {
+  const int limit = static_cast<int>(std::min(budget, 2e9F));
   const uchar* a = picture.ptr(target.y - patch_half) + 4 * (target.x - patch_half);
   const uchar* b = picture.ptr(source.y - patch_half) + 4 * (source.x - patch_half);
   int sum = 0;
   for (int row = 0; row < patch_side; ++row) {
     sum += row_distance(a + row * picture.step, b + row * picture.step);
-    if (sum >= budget) break;
+    if (sum >= limit) break;
   }
-  return sum;
+  return static_cast<float>(sum);
+}
+
+// The same over the pixels of the target's patch that are `known`.
+float known_distance(const cv::Mat4b& picture, const cv::Mat1b& known, cv::Point target,
+                     cv::Point source, float budget) {
+  int sum = 0;
+  for (int row = -patch_half; row <= patch_half; ++row) {
+    const uchar* a = picture.ptr(target.y + row) + 4 * (target.x - patch_half);
+    const uchar* b = picture.ptr(source.y + row) + 4 * (source.x - patch_half);
+    const uchar* mask = known.ptr(target.y + row) + target.x - patch_half;
+    for (int column = 0; column < patch_side; ++column) {
+      if (mask[column] == 0) continue;
+      for (int channel = 0; channel < 3; ++channel) {
+        const int difference = a[4 * column + channel] - b[4 * column + channel];
+        sum += difference * difference;
+      }
+    }
+    if (static_cast<float>(sum) >= budget) break;
+  }
+  return static_cast<float>(sum);
 }
 
 // What a source costs on top of its distance, as a factor.
@@ -87,19 +115,27 @@ class Pricing {
   float factor(cv::Point target, cv::Point source) const {
     const cv::Point away = source - target;
     const auto squared = static_cast<float>(away.dot(away));
-    const float extra_uses = std::max(0.0F, uses_(source) - 1);
+    const float extra_uses = reuse_ == 0 ? 0 : std::max(0.0F, uses_(source) - 1);
     return (1 + squared * farness_) * (1 + reuse_ * extra_uses);
   }
 
-  float cost(int distance, float factor) const {
-    return (static_cast<float>(distance) + noise_floor) * factor;
-  }
+  static float cost(float distance, float factor) { return (distance + noise_floor) * factor; }
 
  private:
   const cv::Mat1f& uses_;
   float reuse_;
   float farness_;
 };
+
+// A usable source about `target`, picked by `dice`; one of `spares` if a few picks find none.
+cv::Point pick(const Scale& scale, const std::vector<cv::Point>& spares, cv::Point target,
+               int reach, Dice& dice) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const cv::Point source = dice.about(target, reach);
+    if (usable_at(scale, source)) return source;
+  }
+  return spares[dice.below(spares.size())];
+}
 
 class Searcher {
  public:
@@ -115,18 +151,14 @@ class Searcher {
     cv::Point best(kept[0], kept[1]);
     float best_cost = kept_cost;
     const auto consider = [&](cv::Point source) {
-      if (source == best || !usable(source)) return;
+      if (source == best || !usable_at(scale_, source)) return;
       const float factor = pricing_.factor(target, source);
       const float budget = best_cost / factor - noise_floor;
       if (budget <= 0) return;
-      const int limit = static_cast<int>(std::min(budget, 2e9F));
-      const int found = distance(scale_.picture, target, source, limit);
-      if (found >= limit) return;
-      const float cost = pricing_.cost(found, factor);
-      if (cost < best_cost) {
-        best = source;
-        best_cost = cost;
-      }
+      const float found = distance(scale_.picture, target, source, budget);
+      if (found >= budget) return;
+      best = source;
+      best_cost = Pricing::cost(found, factor);
     };
     for (const cv::Point along : {cv::Point(step.x, 0), cv::Point(0, step.y)}) {
       const cv::Point neighbour = place - along;
@@ -134,8 +166,7 @@ class Searcher {
       const cv::Vec2i source = field_.sources(neighbour);
       consider(cv::Point(source[0], source[1]) + along);
     }
-    for (int radius = reach; radius >= 1; radius /= 2)
-      consider(best + cv::Point(dice.within(radius), dice.within(radius)));
+    for (int radius = reach; radius >= 1; radius /= 2) consider(dice.about(best, radius));
     kept = cv::Vec2i(best.x, best.y);
     kept_cost = best_cost;
   }
@@ -144,10 +175,6 @@ class Searcher {
   bool inside(cv::Point place) const {
     return place.x >= 0 && place.y >= 0 && place.x < field_.box.width &&
            place.y < field_.box.height;
-  }
-  bool usable(cv::Point source) const {
-    return source.x >= 0 && source.y >= 0 && source.x < scale_.usable.cols &&
-           source.y < scale_.usable.rows && scale_.usable(source) != 0;
   }
 
   const Scale& scale_;
@@ -174,6 +201,47 @@ QUORLE_VECTORISED void search_band(const Scale& scale, Field& field, const Prefe
   }
 }
 
+// How far each pixel of `hole` lies from the nearest one outside it; the edge of the picture is
+// not outside it.
+cv::Mat1f depths_in(const cv::Mat1b& hole) {
+  cv::Mat framed;
+  cv::copyMakeBorder(hole, framed, 1, 1, 1, 1, cv::BORDER_CONSTANT | cv::BORDER_ISOLATED,
+                     cv::Scalar(255));
+  cv::Mat depths;
+  cv::distanceTransform(framed, depths, cv::DIST_L2, cv::DIST_MASK_3);
+  return depths(cv::Rect({1, 1}, hole.size())).clone();
+}
+
+// The vote for the pixels of the hole in row y of the field, `weights` being framed by half a
+// patch.
+void vote_row(Scale& scale, const Field& field, const cv::Mat1f& weights, int y) {
+  const uchar* hole = scale.hole.ptr(y + field.box.y) + field.box.x;
+  cv::Vec4b* pixels = scale.picture.ptr<cv::Vec4b>(y + field.box.y) + field.box.x;
+  for (int x = 0; x < field.box.width; ++x) {
+    if (hole[x] == 0) continue;
+    float sum[3] = {0, 0, 0};
+    float total = 0;
+    for (int dy = -patch_half; dy <= patch_half; ++dy) {
+      const int row = y - dy;
+      if (row < 0 || row >= field.box.height) continue;
+      const float* weight = weights.ptr<float>(row + patch_half) + patch_half;
+      const cv::Vec2i* sources = field.sources.ptr<cv::Vec2i>(row);
+      for (int dx = -patch_half; dx <= patch_half; ++dx) {
+        const int column = x - dx;
+        if (weight[column] == 0) continue;
+        const cv::Vec2i source = sources[column];
+        const cv::Vec4b colour = scale.picture(source[1] + dy, source[0] + dx);
+        for (int channel = 0; channel < 3; ++channel)
+          sum[channel] += weight[column] * colour[channel];
+        total += weight[column];
+      }
+    }
+    if (total <= 0) continue;
+    for (int channel = 0; channel < 3; ++channel)
+      pixels[x][channel] = cv::saturate_cast<uchar>(sum[channel] / total);
+  }
+}
+
 }  // namespace
 
 Field targets_of(const Scale& scale) {
@@ -184,57 +252,96 @@ Field targets_of(const Scale& scale) {
   field.box = cv::boundingRect(touched);
   field.targets = cv::Mat1b::zeros(field.box.size());
   // A target's patch lies wholly in the picture; the hole's pixels on the border are covered by
-  // the patches one half inwards.
-  const cv::Rect inner = cv::Rect(patch_half, patch_half, size.width - 2 * patch_half,
-                                  size.height - 2 * patch_half) &
-                         field.box;
+  // the patches half a patch inwards.
+  const cv::Rect inner =
+      cv::Rect(patch_half, patch_half, size.width - 2 * patch_half, size.height - 2 * patch_half) &
+      field.box;
   if (!inner.empty()) touched(inner).copyTo(field.targets(inner - field.box.tl()));
   field.sources = cv::Mat2i(field.box.size(), cv::Vec2i(-1, -1));
   field.costs = cv::Mat1f(field.box.size(), std::numeric_limits<float>::max());
   field.uses = cv::Mat1f::zeros(size);
-
-  // The picture's edge is no known pixel.
-  cv::Mat framed;
-  cv::copyMakeBorder(scale.hole(field.box), framed, 1, 1, 1, 1,
-                     cv::BORDER_CONSTANT | cv::BORDER_ISOLATED,
-                     cv::Scalar(255));
-  cv::Mat depths;
-  cv::distanceTransform(framed, depths, cv::DIST_L2, cv::DIST_MASK_3);
-  field.depths = depths(cv::Rect({1, 1}, field.box.size())).clone();
+  cv::Mat1f depths = cv::min(depths_in(scale.hole(field.box)), deepest);
+  depths.convertTo(field.depths, CV_8U, depth_steps);
   return field;
 }
 
-void seed_field(const Scale& scale, Field& field, const std::vector<cv::Point>& spares,
-                const Preferences& preferences, std::uint32_t seed) {
-  constexpr int picks = 6;
-  const Pricing pricing(field, preferences);
-  for_each_row(field.box.height, [&](int y) {
-    for (int x = 0; x < field.box.width; ++x) {
-      if (field.targets(y, x) == 0) continue;
-      const cv::Point target = cv::Point(x, y) + field.box.tl();
-      Dice dice(seed, target);
-      for (int pick = 0; pick < picks; ++pick) {
-        const cv::Point source = spares[dice.below(spares.size())];
-        const float factor = pricing.factor(target, source);
-        const float cost = pricing.cost(
-            distance(scale.picture, target, source, std::numeric_limits<int>::max()), factor);
-        if (cost < field.costs(y, x)) {
-          field.costs(y, x) = cost;
-          field.sources(y, x) = cv::Vec2i(source.x, source.y);
-        }
+void peel(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
+          const Preferences& preferences) {
+  constexpr int near_picks = 24;
+  constexpr int far_picks = 24;
+  constexpr int refinements = 3;
+  Preferences alone = preferences;
+  alone.reuse = 0;
+  const Pricing pricing(field, alone);
+  cv::Mat1b known = scale.hole == 0;
+  const cv::Mat1f depths = depths_in(scale.hole(field.box));
+  double deepest_here = 0;
+  cv::minMaxLoc(depths, nullptr, &deepest_here, nullptr, nullptr, scale.hole(field.box));
+
+  for (float low = 0; low < deepest_here; ++low) {
+    std::vector<cv::Point> ring;
+    for (int y = 0; y < field.box.height; ++y) {
+      for (int x = 0; x < field.box.width; ++x) {
+        const float depth = depths(y, x);
+        if (field.targets(y, x) != 0 && depth > low && depth <= low + 1) ring.emplace_back(x, y);
       }
     }
+    // Chosen from what the rings before left, all at once; then laid down.
+    std::vector<cv::Point> chosen(ring.size());
+    for_each_index(static_cast<int>(ring.size()), [&](int index) {
+      const cv::Point target = ring[index] + field.box.tl();
+      Dice dice(0x5eedU, target);
+      cv::Point best = spares.front();
+      float best_cost = std::numeric_limits<float>::max();
+      const auto consider = [&](cv::Point source) {
+        if (!usable_at(scale, source)) return;
+        const float factor = pricing.factor(target, source);
+        const float cost =
+            (known_distance(scale.picture, known, target, source, best_cost / factor) + 1) * factor;
+        if (cost < best_cost) {
+          best = source;
+          best_cost = cost;
+        }
+      };
+      for (int i = 0; i < near_picks; ++i) consider(dice.about(target, preferences.reach));
+      for (int i = 0; i < far_picks; ++i) consider(spares[dice.below(spares.size())]);
+      for (int round = 0; round < refinements; ++round) {
+        for (int radius = 8; radius >= 1; radius /= 2) consider(dice.about(best, radius));
+      }
+      chosen[index] = best;
+    });
+    for (std::size_t index = 0; index < ring.size(); ++index) {
+      const cv::Point target = ring[index] + field.box.tl();
+      field.sources(ring[index]) = cv::Vec2i(chosen[index].x, chosen[index].y);
+      scale.picture(target) = scale.picture(chosen[index]);
+      known(target) = 255;
+    }
+  }
+  // The targets about the hole, centred on known pixels.
+  for_each_row(field.box.height, [&](int y) {
+    for (int x = 0; x < field.box.width; ++x) {
+      if (field.targets(y, x) == 0 || field.sources(y, x)[0] >= 0) continue;
+      const cv::Point target = cv::Point(x, y) + field.box.tl();
+      Dice dice(0x5eedU, target);
+      cv::Point best = pick(scale, spares, target, preferences.reach, dice);
+      float best_cost = std::numeric_limits<float>::max();
+      for (int i = 0; i < near_picks; ++i) {
+        const cv::Point source = pick(scale, spares, target, preferences.reach, dice);
+        const float factor = pricing.factor(target, source);
+        const float cost = Pricing::cost(distance(scale.picture, target, source), factor);
+        if (cost < best_cost) {
+          best = source;
+          best_cost = cost;
+        }
+      }
+      field.sources(y, x) = cv::Vec2i(best.x, best.y);
+    }
   });
-  price(scale, field, preferences);
 }
 
 Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Point>& spares,
                int spare_factor) {
   Field field = targets_of(fine);
-  const auto usable = [&](cv::Point p) {
-    return p.x >= 0 && p.y >= 0 && p.x < fine.usable.cols && p.y < fine.usable.rows &&
-           fine.usable(p) != 0;
-  };
   const cv::Rect coarse_area({}, coarse.box.size());
   for_each_row(field.box.height, [&](int y) {
     for (int x = 0; x < field.box.width; ++x) {
@@ -250,9 +357,9 @@ Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Poi
             const cv::Point near = parent + cv::Point(dx, dy) - coarse.box.tl();
             if (!coarse_area.contains(near) || coarse.targets(near) == 0) continue;
             const cv::Vec2i from = coarse.sources(near);
-            const cv::Point source = 2 * cv::Point(from[0], from[1]) + target -
-                                     2 * (near + coarse.box.tl());
-            if (!usable(source)) continue;
+            const cv::Point source =
+                2 * cv::Point(from[0], from[1]) + target - 2 * (near + coarse.box.tl());
+            if (!usable_at(fine, source)) continue;
             field.sources(y, x) = cv::Vec2i(source.x, source.y);
             field.costs(y, x) = coarse.costs(near);
             found = true;
@@ -269,17 +376,17 @@ Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Poi
 }
 
 void price(const Scale& scale, Field& field, const Preferences& preferences) {
-  // Counted serially: the sum does not depend on the order, but the additions would race.
-  cv::Mat1f counts = cv::Mat1f::zeros(scale.picture.size());
+  // Counted in one thread: the sum does not depend on the order, but the additions would race.
+  field.uses.setTo(0);
   for (int y = 0; y < field.box.height; ++y) {
     for (int x = 0; x < field.box.width; ++x) {
       if (field.targets(y, x) == 0) continue;
       const cv::Vec2i source = field.sources(y, x);
-      counts(source[1], source[0]) += 1;
+      field.uses(source[1], source[0]) += 1;
     }
   }
   // A coherent copy uses each source once: about one target per pixel of the sources it covers.
-  cv::boxFilter(counts, field.uses, -1, {patch_side, patch_side}, {-1, -1}, true,
+  cv::boxFilter(field.uses, field.uses, -1, {patch_side, patch_side}, {-1, -1}, true,
                 cv::BORDER_CONSTANT);
   const Pricing pricing(field, preferences);
   for_each_row(field.box.height, [&](int y) {
@@ -289,8 +396,7 @@ void price(const Scale& scale, Field& field, const Preferences& preferences) {
       const cv::Vec2i from = field.sources(y, x);
       const cv::Point source(from[0], from[1]);
       field.costs(y, x) =
-          pricing.cost(distance(scale.picture, target, source, std::numeric_limits<int>::max()),
-                       pricing.factor(target, source));
+          Pricing::cost(distance(scale.picture, target, source), pricing.factor(target, source));
     }
   });
 }
@@ -305,7 +411,7 @@ void search(const Scale& scale, Field& field, const Preferences& preferences, in
   }
 }
 
-void vote(Scale& scale, const Field& field, double share) {
+void vote(Scale& scale, const Field& field) {
   std::vector<float> spread;
   for (int y = 0; y < field.box.height; ++y) {
     for (int x = 0; x < field.box.width; ++x) {
@@ -313,46 +419,24 @@ void vote(Scale& scale, const Field& field, double share) {
     }
   }
   if (spread.empty()) return;
-  // Weights fall off with the distance as in a Gaussian whose width is that of most matches.
-  const auto upper = spread.begin() + static_cast<std::ptrdiff_t>(spread.size() * share);
+  // Weights fall off with the distance as in a Gaussian as wide as most matches are far.
+  const auto upper = spread.begin() + static_cast<std::ptrdiff_t>(spread.size() * 3 / 4);
   std::nth_element(spread.begin(), upper, spread.end());
-  const double sigma_squared = std::max(1.0F, *upper);
-  // Kept as logarithms against underflow: deep in a large hole the rim's preference is tiny.
-  cv::Mat1d weights(field.box.size(), 0.0);
-  const double per_depth = std::log(rim_preference);
+  const float sigma_squared = std::max(1.0F, *upper);
+  const float per_step = std::log(rim_preference) / depth_steps;
+  // Framed by half a patch of zeros, which no target needs to be told from.
+  cv::Mat1f weights =
+      cv::Mat1f::zeros(field.box.height + 2 * patch_half, field.box.width + 2 * patch_half);
   for_each_row(field.box.height, [&](int y) {
+    float* row = weights.ptr<float>(y + patch_half) + patch_half;
     for (int x = 0; x < field.box.width; ++x) {
       if (field.targets(y, x) == 0) continue;
-      const double unlike = field.costs(y, x) / samples_per_patch / (2 * sigma_squared);
-      weights(y, x) = std::max(
-          std::exp(-std::min(unlike, 200.0) - per_depth * field.depths(y, x)), 1e-300);
+      const float unlike = field.costs(y, x) / samples_per_patch / (2 * sigma_squared);
+      // Never 0, so that every pixel of the hole has a vote.
+      row[x] = std::max(std::exp(-std::min(unlike, 60.0F) - per_step * field.depths(y, x)), 1e-30F);
     }
   });
-
-  const cv::Rect area({}, field.box.size());
-  for_each_row(field.box.height, [&](int y) {
-    const uchar* hole = scale.hole.ptr(y + field.box.y);
-    for (int x = 0; x < field.box.width; ++x) {
-      if (hole[x + field.box.x] == 0) continue;
-      double sum[3] = {0, 0, 0};
-      double total = 0;
-      for (int dy = -patch_half; dy <= patch_half; ++dy) {
-        for (int dx = -patch_half; dx <= patch_half; ++dx) {
-          const cv::Point target(x - dx, y - dy);
-          if (!area.contains(target) || field.targets(target) == 0) continue;
-          const cv::Vec2i source = field.sources(target);
-          const cv::Vec4b colour = scale.picture(source[1] + dy, source[0] + dx);
-          const double weight = weights(target);
-          for (int channel = 0; channel < 3; ++channel) sum[channel] += weight * colour[channel];
-          total += weight;
-        }
-      }
-      if (total <= 0) continue;
-      cv::Vec4b& pixel = scale.picture(y + field.box.y, x + field.box.x);
-      for (int channel = 0; channel < 3; ++channel)
-        pixel[channel] = cv::saturate_cast<uchar>(sum[channel] / total);
-    }
-  });
+  for_each_row(field.box.height, [&](int y) { vote_row(scale, field, weights, y); });
 }
 
 }  // namespace quorle::host::completion

@@ -1,7 +1,7 @@
-// The two steps of patch-based completion, at one scale of the picture: finding for every patch
-// that touches the hole the patch of the picture that is most like it (a nearest-neighbour field,
-// searched by propagation and random search), and setting every pixel of the hole to the weighted
-// vote of the patches that cover it.
+// The steps of patch-based completion at one scale of the picture: finding for every patch that
+// touches the hole the patch of the picture that is most like it (a nearest-neighbour field,
+// searched by propagation and random search, Barnes and others 2009), and setting every pixel of
+// the hole to the weighted vote of the patches that cover it.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +11,6 @@
 
 namespace quorle::host::completion {
 
-#include <cstdlib>
-inline double knob(const char* name, double value) {
-  const char* text = std::getenv(name);
-  return text ? std::atof(text) : value;
-}
 inline constexpr int patch_half = 3;
 inline constexpr int patch_side = 2 * patch_half + 1;
 
@@ -30,33 +25,38 @@ struct Scale {
 // What a source costs beyond how unlike its patch is.
 struct Preferences {
   // A source this far from its target, in pixels of the scale, costs twice as much as one beside
-  // it: the hole's surroundings are the likeliest to continue into it.
+  // it: the hole's surroundings are the likeliest to carry on into it.
   double nearness = 1;
   // Each further target that a source patch serves, beyond the first, adds this share to its
   // cost, so that no feature is copied into the hole twice.
   double reuse = 1;
+  // How far about a target, in pixels of the scale, its first sources are looked for.
+  int reach = 1;
 };
 
-// For each patch that touches the hole, the patch that it copies.
+// For each patch that touches the hole, the patch that it copies. The maps cover `box`.
 struct Field {
-  cv::Rect box;         // holds the centre of every target; the maps below cover it
-  cv::Mat1b targets;    // 255 at the centre of every patch that touches the hole
-  cv::Mat2i sources;    // the centre of the patch each target copies, in the scale's pixels
-  cv::Mat1f costs;      // how unlike each target is to its source, with what is added to that
-  cv::Mat1f depths;     // how far each pixel lies inside the hole: 0 outside it
-  cv::Mat1f uses;       // over the whole scale: how many targets each source patch serves
+  cv::Rect box;       // holds every pixel of the hole and the centre of every target
+  cv::Mat1b targets;  // 255 at the centre of every patch that touches the hole
+  cv::Mat2i sources;  // the centre of the patch that each target copies, in the scale's pixels
+  cv::Mat1f costs;    // how unlike each target is to its source, with what is added to that
+  cv::Mat1b depths;   // how far each pixel lies inside the hole, in tenths of a pixel, up to 20
+  cv::Mat1f uses;     // over the whole scale: how many targets each source patch serves
 };
 
 // The patches of `scale` that touch its hole, none of them copying yet.
 Field targets_of(const Scale& scale);
 
-// Gives every target a source from `spares`, which lie in `scale`'s pixels, choosing the best of a
-// few picked by `seed`; then prices them.
-void seed_field(const Scale& scale, Field& field, const std::vector<cv::Point>& spares,
-                const Preferences& preferences, std::uint32_t seed);
+// Fills the hole of the coarsest scale from its rim inwards, a ring at a time: each pixel takes
+// the centre of the source whose known pixels, and those of the rings before, match its patch best.
+// `spares` are usable sources spread over the scale, for targets that find none near. Then
+// every target has a source, and the costs are up to date.
+void peel(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
+          const Preferences& preferences);
 
 // The field of the coarser scale carried to `fine`, which has twice its size: each target copies
-// from twice as far as its coarse one did. `spares` are as for `seed_field`, at the coarse scale.
+// from twice as far as its coarse one did. `spares` are as for `peel`, `spare_factor` times
+// smaller than `fine`. The costs are left to `price`.
 Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Point>& spares,
                int spare_factor);
 
@@ -64,13 +64,13 @@ Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Poi
 void price(const Scale& scale, Field& field, const Preferences& preferences);
 
 // One pass of the search over the whole field: each target tries its neighbours' sources, moved
-// by one pixel, and sources at random about its own, from `reach` pixels away down to one. The
+// by a pixel, and sources at random about its own, from `reach` pixels away down to one. The
 // result does not depend on the number of threads.
 void search(const Scale& scale, Field& field, const Preferences& preferences, int reach,
             bool backwards, std::uint32_t seed);
 
 // Sets each pixel of the hole to the vote of every target patch that covers it, each weighted by
-// how well it matches and how far it lies from the known part.
-void vote(Scale& scale, const Field& field, double share = 0.75);
+// how well it matches and by how near it lies to the known part.
+void vote(Scale& scale, const Field& field);
 
 }  // namespace quorle::host::completion
