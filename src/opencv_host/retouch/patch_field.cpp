@@ -127,16 +127,6 @@ class Pricing {
   float farness_;
 };
 
-// A usable source about `target`, picked by `dice`; one of `spares` if a few picks find none.
-cv::Point pick(const Scale& scale, const std::vector<cv::Point>& spares, cv::Point target,
-               int reach, Dice& dice) {
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const cv::Point source = dice.about(target, reach);
-    if (usable_at(scale, source)) return source;
-  }
-  return spares[dice.below(spares.size())];
-}
-
 class Searcher {
  public:
   Searcher(const Scale& scale, Field& field, const Preferences& preferences)
@@ -242,6 +232,73 @@ void vote_row(Scale& scale, const Field& field, const cv::Mat1f& weights, int y)
   }
 }
 
+// Lays down the hole of the coarsest scale a ring at a time.
+class Peeler {
+ public:
+  Peeler(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
+         const Preferences& preferences)
+      : scale_(scale),
+        field_(field),
+        spares_(spares),
+        reach_(preferences.reach),
+        pricing_(field, without_reuse(preferences)),
+        known_(scale.hole == 0) {}
+
+  // Gives each target of `ring`, in the field's coordinates, the source that best matches what
+  // is known about it, all at once, and then copies the sources' centres into the hole.
+  void lay(const std::vector<cv::Point>& ring) {
+    std::vector<cv::Point> chosen(ring.size());
+    for_each_index(static_cast<int>(ring.size()),
+                   [&](int index) { chosen[index] = best_for(ring[index] + field_.box.tl()); });
+    for (std::size_t index = 0; index < ring.size(); ++index) {
+      const cv::Point target = ring[index] + field_.box.tl();
+      field_.sources(ring[index]) = cv::Vec2i(chosen[index].x, chosen[index].y);
+      if (known_(target) != 0) continue;
+      scale_.picture(target) = scale_.picture(chosen[index]);
+      known_(target) = 255;
+    }
+  }
+
+ private:
+  static Preferences without_reuse(Preferences preferences) {
+    preferences.reuse = 0;
+    return preferences;
+  }
+
+  // Among sources about the target, spares from anywhere, and sources about the best of those.
+  cv::Point best_for(cv::Point target) const {
+    constexpr int near_picks = 24;
+    constexpr int far_picks = 24;
+    constexpr int refinements = 3;
+    Dice dice(0x5eedU, target);
+    cv::Point best = spares_.front();
+    float best_cost = std::numeric_limits<float>::max();
+    const auto consider = [&](cv::Point source) {
+      if (!usable_at(scale_, source)) return;
+      const float factor = pricing_.factor(target, source);
+      const float cost =
+          (known_distance(scale_.picture, known_, target, source, best_cost / factor) + 1) * factor;
+      if (cost < best_cost) {
+        best = source;
+        best_cost = cost;
+      }
+    };
+    for (int i = 0; i < near_picks; ++i) consider(dice.about(target, reach_));
+    for (int i = 0; i < far_picks; ++i) consider(spares_[dice.below(spares_.size())]);
+    for (int round = 0; round < refinements; ++round) {
+      for (int radius = 8; radius >= 1; radius /= 2) consider(dice.about(best, radius));
+    }
+    return best;
+  }
+
+  Scale& scale_;
+  Field& field_;
+  const std::vector<cv::Point>& spares_;
+  int reach_;
+  Pricing pricing_;
+  cv::Mat1b known_;
+};
+
 }  // namespace
 
 Field targets_of(const Scale& scale) {
@@ -267,17 +324,10 @@ Field targets_of(const Scale& scale) {
 
 void peel(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
           const Preferences& preferences) {
-  constexpr int near_picks = 24;
-  constexpr int far_picks = 24;
-  constexpr int refinements = 3;
-  Preferences alone = preferences;
-  alone.reuse = 0;
-  const Pricing pricing(field, alone);
-  cv::Mat1b known = scale.hole == 0;
+  Peeler peeler(scale, field, spares, preferences);
   const cv::Mat1f depths = depths_in(scale.hole(field.box));
   double deepest_here = 0;
   cv::minMaxLoc(depths, nullptr, &deepest_here, nullptr, nullptr, scale.hole(field.box));
-
   for (float low = 0; low < deepest_here; ++low) {
     std::vector<cv::Point> ring;
     for (int y = 0; y < field.box.height; ++y) {
@@ -286,57 +336,16 @@ void peel(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
         if (field.targets(y, x) != 0 && depth > low && depth <= low + 1) ring.emplace_back(x, y);
       }
     }
-    // Chosen from what the rings before left, all at once; then laid down.
-    std::vector<cv::Point> chosen(ring.size());
-    for_each_index(static_cast<int>(ring.size()), [&](int index) {
-      const cv::Point target = ring[index] + field.box.tl();
-      Dice dice(0x5eedU, target);
-      cv::Point best = spares.front();
-      float best_cost = std::numeric_limits<float>::max();
-      const auto consider = [&](cv::Point source) {
-        if (!usable_at(scale, source)) return;
-        const float factor = pricing.factor(target, source);
-        const float cost =
-            (known_distance(scale.picture, known, target, source, best_cost / factor) + 1) * factor;
-        if (cost < best_cost) {
-          best = source;
-          best_cost = cost;
-        }
-      };
-      for (int i = 0; i < near_picks; ++i) consider(dice.about(target, preferences.reach));
-      for (int i = 0; i < far_picks; ++i) consider(spares[dice.below(spares.size())]);
-      for (int round = 0; round < refinements; ++round) {
-        for (int radius = 8; radius >= 1; radius /= 2) consider(dice.about(best, radius));
-      }
-      chosen[index] = best;
-    });
-    for (std::size_t index = 0; index < ring.size(); ++index) {
-      const cv::Point target = ring[index] + field.box.tl();
-      field.sources(ring[index]) = cv::Vec2i(chosen[index].x, chosen[index].y);
-      scale.picture(target) = scale.picture(chosen[index]);
-      known(target) = 255;
-    }
+    peeler.lay(ring);
   }
   // The targets about the hole, centred on known pixels.
-  for_each_row(field.box.height, [&](int y) {
+  std::vector<cv::Point> rim;
+  for (int y = 0; y < field.box.height; ++y) {
     for (int x = 0; x < field.box.width; ++x) {
-      if (field.targets(y, x) == 0 || field.sources(y, x)[0] >= 0) continue;
-      const cv::Point target = cv::Point(x, y) + field.box.tl();
-      Dice dice(0x5eedU, target);
-      cv::Point best = pick(scale, spares, target, preferences.reach, dice);
-      float best_cost = std::numeric_limits<float>::max();
-      for (int i = 0; i < near_picks; ++i) {
-        const cv::Point source = pick(scale, spares, target, preferences.reach, dice);
-        const float factor = pricing.factor(target, source);
-        const float cost = Pricing::cost(distance(scale.picture, target, source), factor);
-        if (cost < best_cost) {
-          best = source;
-          best_cost = cost;
-        }
-      }
-      field.sources(y, x) = cv::Vec2i(best.x, best.y);
+      if (field.targets(y, x) != 0 && field.sources(y, x)[0] < 0) rim.emplace_back(x, y);
     }
-  });
+  }
+  peeler.lay(rim);
 }
 
 Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Point>& spares,
