@@ -79,7 +79,9 @@ int main(int argc, char** argv) try {
   if (!options.entries.empty()) benchmark::SetBenchmarkFilter(filter_for(options.entries));
 
   const std::vector<cv::Mat> frames = video(options.photo_file, {1920, 1080}, options.frames);
-  add_primitives(frames.front());
+  add_primitives(frames.front(), [&options] {
+    return video(options.photo_file, {4000, 3000}, 1).front();
+  });
   add_entries(frames);
   if (options.growth) add_growth(video(options.photo_file, {4000, 3000}, options.frames));
   run_and_report();

@@ -1,4 +1,5 @@
 // The hot primitives, each against the unit or against what OpenCV has for the same work.
+#include <cmath>
 #include <memory>
 
 #include <opencv2/imgproc.hpp>
@@ -6,6 +7,7 @@
 
 #include "host/denoise.h"
 #include "host/morphology.h"
+#include "host/retouch.h"
 #include "host/sharpen.h"
 #include "host/upscale.h"
 #include "opencv_host/analysis/graph_segmentation.h"
@@ -132,9 +134,33 @@ void add_rank_filters(const Registrar& suite) {
   suite.primitive("median 3", unit, [](Operands o) { host::median(o.source, o.destination, 3); });
 }
 
+// An ellipse of a twentieth of the picture's area, off its centre, over detail on the sample
+// picture: pi (s w / 2) (s h / 2) = w h / 20.
+cv::Mat twentieth_hole(cv::Size size) {
+  const double scale = std::sqrt(0.2 / CV_PI) / 2;
+  cv::Mat hole(size, CV_8U, cv::Scalar(0));
+  cv::ellipse(hole, cv::Point(size.width * 62 / 100, size.height * 42 / 100),
+              cv::Size(cvRound(scale * size.width), cvRound(scale * size.height)), 0, 0, 360,
+              cv::Scalar(255), cv::FILLED);
+  return hole;
+}
+
+// The fill, as the effect asks for it, with the picture drawn only if the benchmark runs.
+void add_inpaint(const std::string& name, const std::function<cv::Mat()>& picture) {
+  add("primitive/" + name, unit, [picture]() -> Work {
+    const auto session = std::make_shared<opencv_host::Session>(opencv_host::Application());
+    const host::Call store("benchmark");
+    const cv::Mat pixels = picture();
+    const Image photo = store.add(pixels);
+    const Image hole = store.add(twentieth_hole(pixels.size()));
+    const Image result = store.add(pixels);
+    return timed([session, photo, hole, result] { host::inpaint(photo, hole, result, 5); });
+  });
+}
+
 }  // namespace
 
-void add_primitives(const cv::Mat& picture) {
+void add_primitives(const cv::Mat& picture, const std::function<cv::Mat()>& photo_size_picture) {
   const Registrar suite(picture);
   suite.yardstick(unit, [](const cv::Mat& in, cv::Mat& out) { cv::GaussianBlur(in, out, {}, 3); });
   add_blends(suite, picture);
@@ -144,6 +170,8 @@ void add_primitives(const cv::Mat& picture) {
                   [=](Operands) { host::segment_graph(picture, 0.8, 300, 50); });
   add_resizes(suite, picture);
   add_rank_filters(suite);
+  add_inpaint("inpaint 1920 x 1080, 5% hole", [picture] { return picture; });
+  add_inpaint("inpaint 4000 x 3000, 5% hole", photo_size_picture);
 }
 
 }  // namespace quorle::bench

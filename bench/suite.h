@@ -27,7 +27,8 @@ void add(const std::string& name, const std::string& yardstick,
 // them does.
 void add_yardstick(const std::string& name, const std::function<void()>& work);
 
-void add_primitives(const cv::Mat& picture);
+// Most are timed on `picture`; a few also on a 4000 x 3000 one, which is made only if they run.
+void add_primitives(const cv::Mat& picture, const std::function<cv::Mat()>& photo_size_picture);
 // Each entry styles `frames` as one video, and a figure is what a frame after the first costs.
 void add_entries(const std::vector<cv::Mat>& frames);
 // Each entry on larger frames, against itself in `add_entries`.

@@ -73,6 +73,94 @@ TEST(Inpaint, CarriesTheTextureOnIntoAWideHole) {
   EXPECT_TRUE(alike(outside, wall));
 }
 
+// Stripes of two colours, 12 pixels apart and slanted, with some grain.
+cv::Mat stripes(int width, int height) {
+  cv::Mat picture(height, width, CV_8UC3);
+  const cv::Mat grain = noise(width, height, CV_8UC1, 7);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool dark = (x + y / 2) % 12 < 5;
+      const int shade = grain.at<uchar>(y, x) / 16 - 8;
+      picture.at<cv::Vec3b>(y, x) = dark ? cv::Vec3b(60 + shade, 40 + shade, 140 + shade)
+                                         : cv::Vec3b(200 + shade, 210 + shade, 220 + shade);
+    }
+  }
+  return picture;
+}
+
+cv::Mat stroke_mask(cv::Size size, int thickness) {
+  cv::Mat mask = cv::Mat::zeros(size, CV_8U);
+  const std::vector<cv::Point> path{{20, 90}, {70, 40}, {130, 100}, {190, 50}, {230, 80}};
+  cv::polylines(mask, path, false, cv::Scalar(255), thickness);
+  return mask;
+}
+
+TEST(Inpaint, CarriesAPatternOnAcrossHolesOfEverySize) {
+  const cv::Mat truth = stripes(260, 150);
+  cv::Mat ellipse = cv::Mat::zeros(truth.size(), CV_8U);
+  cv::ellipse(ellipse, {130, 75}, {50, 30}, 20, 0, 360, cv::Scalar(255), cv::FILLED);
+  cv::Mat dot = cv::Mat::zeros(truth.size(), CV_8U);
+  dot.at<uchar>(70, 100) = 255;
+  // About 10 for the filling, 16 for the dot; the smooth filling misses by 80 to 100, and by 30
+  // for the dot.
+  for (const cv::Mat& hole :
+       {ellipse, stroke_mask(truth.size(), 12), stroke_mask(truth.size(), 3), dot}) {
+    cv::Mat holed = truth.clone();
+    holed.setTo(cv::Scalar(0, 255, 0), hole);
+    const cv::Mat filled = render("inpaint", holed, {}, {{"userPhotoMask", hole}});
+    cv::Mat difference;
+    cv::absdiff(filled, truth, difference);
+    EXPECT_LT(cv::mean(difference, hole)[0] + cv::mean(difference, hole)[2], 24)
+        << cv::countNonZero(hole) << " pixels";
+  }
+}
+
+TEST(Inpaint, LeavesNoSeamAtTheRim) {
+  // A gentle ramp with grain, on which any step at the rim stands out.
+  cv::Mat ramp(180, 240, CV_8UC3);
+  const cv::Mat grain = noise(240, 180, CV_8UC1, 3);
+  for (int y = 0; y < ramp.rows; ++y) {
+    for (int x = 0; x < ramp.cols; ++x) {
+      const int level = 60 + x / 2 + y / 4 + grain.at<uchar>(y, x) / 32;
+      ramp.at<cv::Vec3b>(y, x) = cv::Vec3b(level, level, 255 - level);
+    }
+  }
+  cv::Mat hole = cv::Mat::zeros(ramp.size(), CV_8U);
+  cv::circle(hole, {120, 90}, 40, cv::Scalar(255), cv::FILLED);
+  const cv::Mat filled = render("inpaint", ramp, {}, {{"userPhotoMask", hole}});
+
+  const auto strength = [](const cv::Mat& picture) {
+    cv::Mat grey;
+    cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    cv::Mat dx;
+    cv::Mat dy;
+    cv::Sobel(grey, dx, CV_32F, 1, 0);
+    cv::Sobel(grey, dy, CV_32F, 0, 1);
+    cv::Mat magnitude;
+    cv::magnitude(dx, dy, magnitude);
+    return magnitude;
+  };
+  // The filling's is about 0.8 times the picture's own.
+  cv::Mat rim;
+  cv::morphologyEx(hole, rim, cv::MORPH_GRADIENT, cv::Mat::ones(3, 3, CV_8U));
+  const double across_rim = cv::mean(strength(filled), rim)[0];
+  const double before = cv::mean(strength(ramp), rim)[0];
+  EXPECT_LT(across_rim, 1.5 * before) << across_rim << " against " << before;
+}
+
+TEST(Inpaint, GivesTheSameBytesOnAnyNumberOfThreads) {
+  const cv::Mat picture = photo(400, 300);
+  cv::Mat hole = cv::Mat::zeros(picture.size(), CV_8U);
+  cv::ellipse(hole, {230, 140}, {90, 60}, 0, 0, 360, cv::Scalar(255), cv::FILLED);
+  const Assets mask{{"userPhotoMask", hole}};
+  cv::setNumThreads(1);
+  const cv::Mat one = render("inpaint", picture, {}, mask);
+  cv::setNumThreads(8);
+  const cv::Mat eight = render("inpaint", picture, {}, mask);
+  cv::setNumThreads(-1);
+  EXPECT_EQ(cv::norm(one, eight, cv::NORM_INF), 0);
+}
+
 TEST(AreaResizer, ScalesAndMovesTheAreaAndFillsTheGap) {
   const struct {
     cv::Rect area;

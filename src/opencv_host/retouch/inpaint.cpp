@@ -1,139 +1,22 @@
 #include "opencv_host/retouch/inpaint.h"
 
-#include <cmath>
-#include <optional>
-
-#include <opencv2/imgproc.hpp>
-#include <opencv2/photo.hpp>
-
 #include "host/retouch.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/forms.h"
-#include "opencv_host/core/parallel.h"
-#include "opencv_host/retouch/exemplar_fill.h"
-#include "opencv_host/smooth/gaussian.h"
+#include "opencv_host/retouch/completion.h"
+#include "opencv_host/retouch/smooth_fill.h"
 
 namespace quorle::host {
-namespace {
-
-// Fast marching is serial, and visits each pixel's whole neighbourhood. These keep it to a few
-// hundredths of a second.
-constexpr double most_visits = 6e5;
-constexpr std::size_t most_pixels = 250'000;
-// Where the hole is wider than this, in pixels, smooth filling shows as a smear: it is filled from
-// the photo's own patches instead.
-constexpr float widest_smooth = 16;
-
-struct Holed {
-  cv::Mat3b photo;
-  cv::Mat1b hole;
-};
-
-// Each pixel is the mean of those of its four that are known, so no hole colours its surroundings.
-Holed halved(const Holed& fine) {
-  const cv::Size size((fine.photo.cols + 1) / 2, (fine.photo.rows + 1) / 2);
-  Holed coarse{cv::Mat3b(size), cv::Mat1b(size)};
-  for_each_row(size.height, [&](int y) {
-    for (int x = 0; x < size.width; ++x) {
-      cv::Vec3i sum;
-      int known = 0;
-      for (const int row : {2 * y, std::min(2 * y + 1, fine.photo.rows - 1)}) {
-        for (const int column : {2 * x, std::min(2 * x + 1, fine.photo.cols - 1)}) {
-          if (fine.hole(row, column) != 0) continue;
-          sum += fine.photo(row, column);
-          ++known;
-        }
-      }
-      coarse.photo(y, x) = sum / std::max(known, 1);
-      coarse.hole(y, x) = known == 0 ? 255 : 0;
-    }
-  });
-  return coarse;
-}
-
-void copy_into_hole(const cv::Mat& filling, const cv::Mat& hole, const cv::Mat& picture) {
-  for_each_strip(hole.rows, [&](cv::Range rows) {
-    filling.rowRange(rows).copyTo(picture.rowRange(rows), hole.rowRange(rows));
-  });
-}
-
-cv::Mat marched(const Holed& picture, int radius) {
-  // OpenCV does not read the outermost pixels properly, so it gets some to spare.
-  constexpr int rim = 2;
-  constexpr int border = cv::BORDER_REPLICATE | cv::BORDER_ISOLATED;
-  Holed padded;
-  cv::copyMakeBorder(picture.photo, padded.photo, rim, rim, rim, rim, border);
-  cv::copyMakeBorder(picture.hole, padded.hole, rim, rim, rim, rim, border);
-  // Its gradients reach into the hole, where they must not find what is being removed.
-  padded.photo.setTo(cv::mean(padded.photo, ~padded.hole), padded.hole);
-  cv::Mat result;
-  cv::inpaint(padded.photo, padded.hole, result, radius, cv::INPAINT_TELEA);
-  return result(cv::Rect({rim, rim}, picture.photo.size()));
-}
-
-// A picture of the same size that holds the filling wherever the hole is.
-cv::Mat filling_for(const Holed& picture, int radius) {
-  const double missing = cv::countNonZero(picture.hole);
-  if (missing == 0) return picture.photo;
-  const int span = 2 * radius + 1;
-  if (missing * span * span <= most_visits && picture.hole.total() <= most_pixels)
-    return marched(picture, radius);
-
-  const Holed coarse = halved(picture);
-  copy_into_hole(filling_for(coarse, radius), coarse.hole, coarse.photo);
-  cv::Mat enlarged;
-  cv::resize(coarse.photo, enlarged, coarse.photo.size() * 2);
-  const cv::Mat joined = copy_of(picture.photo);
-  copy_into_hole(enlarged(cv::Rect({}, joined.size())), picture.hole, joined);
-  // Lets this size's detail run into the hole, which hides the outline.
-  return gaussian(joined, 1);
-}
-
-// Twice the largest distance from a pixel of the hole to the nearest pixel outside it.
-float width_of(const cv::Mat1b& hole) {
-  cv::Mat framed;
-  cv::copyMakeBorder(hole, framed, 1, 1, 1, 1, cv::BORDER_CONSTANT, cv::Scalar(0));
-  cv::Mat distances;
-  cv::distanceTransform(framed, distances, cv::DIST_L2, cv::DIST_MASK_3);
-  double most = 0;
-  cv::minMaxLoc(distances, nullptr, &most);
-  return static_cast<float>(2 * most);
-}
-
-// Whether the hole is wider than `width`. A hole that holds a square whose side is twice that
-// plus a little is wider, whatever its shape, and telling that takes far less than measuring
-// distances all over a large hole.
-bool wider_than(const cv::Mat1b& hole, float width) {
-  // A step across the measure's grid counts for at least 0.955 pixels.
-  const int half = static_cast<int>(std::ceil(width / 2 / 0.9)) + 1;
-  const int side = 2 * half + 1;
-  if (hole.cols >= side && hole.rows >= side) {
-    cv::Mat core;
-    cv::erode(hole, core, cv::getStructuringElement(cv::MORPH_RECT, {side, side}), {-1, -1}, 1,
-              cv::BORDER_CONSTANT, cv::Scalar(0));
-    if (cv::countNonZero(core) > 0) return true;
-  }
-  return width_of(hole) > width;
-}
-
-}  // namespace
 
 cv::Mat inpainted(const cv::Mat3b& photo, const cv::Mat1b& hole, int radius,
                   const cv::Mat1b& sources) {
-  cv::Mat result = copy_of(photo);
-  const cv::Rect box = cv::boundingRect(hole);
-  if (box.empty() || static_cast<std::size_t>(cv::countNonZero(hole)) == hole.total())
-    return result;
-  if (wider_than(hole(box), widest_smooth)) {
-    for (const cv::Mat1b& allowed : {sources, cv::Mat1b()}) {
-      cv::Mat textured = exemplar_filled(photo, hole, allowed);
-      if (!textured.empty()) return textured;
-    }
-  }
-  const int margin = radius + std::max(box.width, box.height) / 16;
-  const cv::Rect area = (box - cv::Point(margin, margin) + cv::Size(2 * margin, 2 * margin)) &
-                        cv::Rect({}, photo.size());
-  copy_into_hole(filling_for({photo(area), hole(area)}, radius), hole(area), result(area));
+  cv::Mat3b result = copy_of(photo);
+  const auto missing = static_cast<std::size_t>(cv::countNonZero(hole));
+  if (missing == 0 || missing == hole.total()) return result;
+  cv::Mat1b left = complete_into(result, hole, hole, sources);
+  if (!sources.empty() && !left.empty()) left = complete_into(result, hole, left, {});
+  // Where the photo keeps no whole patch to copy.
+  if (!left.empty()) result = smoothly_filled(result, left, radius);
   return result;
 }
 

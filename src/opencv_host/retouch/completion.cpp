@@ -1,0 +1,230 @@
+#include "opencv_host/retouch/completion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+#include "opencv_host/core/forms.h"
+#include "opencv_host/core/parallel.h"
+#include "opencv_host/retouch/patch_field.h"
+
+namespace quorle::host {
+namespace {
+using completion::Field;
+using completion::patch_side;
+using completion::Preferences;
+using completion::Scale;
+
+// The scales go down until the hole is no wider than this, in pixels: about a patch, which the
+// rim's patches fill well, from where the finer scales take the structure they found.
+constexpr double coarsest_width = 8;
+// Nor does a scale get narrower than this many patches.
+constexpr int narrowest_scale = 6 * patch_side;
+// The photo is searched this far around the hole at first, in widths of the hole, and at least
+// `least_margin` pixels; the search widens while there are fewer usable sources than this many
+// for each pixel of the hole. A source that far from its target costs twice as much.
+constexpr double first_margin = 1;
+constexpr int least_margin = 48;
+constexpr double sources_per_hole_pixel = 2;
+// At most this many spare sources, spread over the coarsest scale, stand in where a target finds
+// none about it.
+constexpr std::size_t most_spares = 4096;
+// Parts of the hole that come nearer each other than this are completed as one.
+constexpr int group_gap = 2 * least_margin + 1;
+
+// How often the field is searched and the hole voted at each scale. The coarsest decides what
+// goes where and is small; the finer ones start from a close match and bring back the detail,
+// looking only this far about their sources.
+struct Rounds {
+  int rounds;  // of searching and voting
+  int passes;  // of the search in each round
+  int reach;
+};
+constexpr int coarsest_rounds = 8;
+constexpr int fine_reach = 8;
+
+Rounds rounds_at(int level, int levels, int coarsest_reach) {
+  if (level == levels - 1) return {coarsest_rounds, 2, coarsest_reach};
+  if (level == 0) return {2, 1, fine_reach};
+  return {std::min(1 + level, 3), 2, fine_reach};
+}
+
+cv::Mat1b usable_in(const cv::Mat1b& open) {
+  cv::Mat1b usable;
+  // Isolated: a patch must lie wholly in this picture, whatever surrounds it.
+  cv::erode(open, usable, cv::Mat(patch_side, patch_side, CV_8U, cv::Scalar(1)), {-1, -1}, 1,
+            cv::BORDER_CONSTANT | cv::BORDER_ISOLATED, cv::Scalar(0));
+  return usable;
+}
+
+// Four bytes a pixel, the last 0, which patches compare faster.
+cv::Mat4b padded(const cv::Mat3b& colour) {
+  cv::Mat4b result(colour.size());
+  const cv::Mat planes[] = {colour, cv::Mat::zeros(colour.size(), CV_8U)};
+  constexpr int pairs[] = {0, 0, 1, 1, 2, 2, 3, 3};
+  cv::mixChannels(planes, 2, &result, 1, pairs, 4);
+  return result;
+}
+
+Scale scale_of(const cv::Mat3b& photo, const cv::Mat1b& hole, const cv::Mat1b& open) {
+  Scale scale{.picture = padded(photo), .hole = hole.clone(), .open = open.clone()};
+  scale.usable = usable_in(scale.open);
+  // Nothing of what is removed may show through.
+  scale.picture.setTo(cv::Scalar::all(0), hole);
+  return scale;
+}
+
+// Half the size. A pixel is in the hole if any of its four is, open if all of them are, and its
+// colour is the mean of those known. So a source that is usable here is usable, at twice the
+// place, at the finer scale.
+Scale halved(const Scale& fine) {
+  const cv::Size size((fine.picture.cols + 1) / 2, (fine.picture.rows + 1) / 2);
+  Scale coarse{.picture = cv::Mat4b(size), .hole = cv::Mat1b(size), .open = cv::Mat1b(size)};
+  for_each_row(size.height, [&](int y) {
+    for (int x = 0; x < size.width; ++x) {
+      cv::Vec4i sum;
+      int known = 0;
+      int open = 0;
+      for (const int row : {2 * y, std::min(2 * y + 1, fine.picture.rows - 1)}) {
+        for (const int column : {2 * x, std::min(2 * x + 1, fine.picture.cols - 1)}) {
+          open += fine.open(row, column) != 0 ? 1 : 0;
+          if (fine.hole(row, column) != 0) continue;
+          sum += fine.picture(row, column);
+          ++known;
+        }
+      }
+      coarse.picture(y, x) = sum / std::max(known, 1);
+      coarse.hole(y, x) = known < 4 ? 255 : 0;
+      coarse.open(y, x) = open == 4 ? 255 : 0;
+    }
+  });
+  coarse.usable = usable_in(coarse.open);
+  return coarse;
+}
+
+// Usable sources spread evenly over the scale.
+std::vector<cv::Point> spares_of(const Scale& scale) {
+  std::vector<cv::Point> all;
+  cv::findNonZero(scale.usable, all);
+  if (all.size() <= most_spares) return all;
+  std::vector<cv::Point> spread(most_spares);
+  for (std::size_t i = 0; i < most_spares; ++i) spread[i] = all[i * all.size() / most_spares];
+  return spread;
+}
+
+// Twice the largest distance from a pixel of the hole to the nearest pixel outside it.
+double width_of(const cv::Mat1b& hole) {
+  cv::Mat framed;
+  cv::copyMakeBorder(hole, framed, 1, 1, 1, 1, cv::BORDER_CONSTANT | cv::BORDER_ISOLATED,
+                     cv::Scalar(0));
+  cv::Mat distances;
+  cv::distanceTransform(framed, distances, cv::DIST_L2, cv::DIST_MASK_3);
+  double most = 0;
+  cv::minMaxLoc(distances, nullptr, &most);
+  return 2 * most;
+}
+
+cv::Rect widened(const cv::Rect& box, int margin, cv::Size size) {
+  return (box - cv::Point(margin, margin) + cv::Size(2 * margin, 2 * margin)) & cv::Rect({}, size);
+}
+
+// Completes the scales from the coarsest, the last, to the finest, the first. `nearness` is in
+// pixels of the finest.
+void complete(std::vector<Scale>& scales, double nearness) {
+  const int levels = static_cast<int>(scales.size());
+  const std::vector<cv::Point> spares = spares_of(scales.back());
+  Field field;
+  for (int level = levels - 1; level >= 0; --level) {
+    Scale& scale = scales[level];
+    const double scaled_nearness = nearness / std::pow(2, level);
+    // Beyond four times the nearness a source costs 17 times as much: no use looking there.
+    const int coarsest_reach = std::min(std::max(scale.picture.cols, scale.picture.rows),
+                                        static_cast<int>(std::ceil(4 * scaled_nearness)));
+    const Rounds rounds = rounds_at(level, levels, coarsest_reach);
+    const Preferences preferences{.nearness = scaled_nearness, .reach = rounds.reach};
+    if (level == levels - 1) {
+      field = completion::targets_of(scale);
+      completion::peel(scale, field, spares, preferences);
+    } else {
+      field = completion::enlarged(field, scale, spares, 1 << (levels - 1 - level));
+    }
+    completion::vote(scale, field);
+    for (int round = 0; round < rounds.rounds; ++round) {
+      completion::price(scale, field, preferences);
+      for (int pass = 0; pass < rounds.passes; ++pass) {
+        const auto seed = static_cast<std::uint32_t>((level * 64 + round) * 4 + pass);
+        completion::search(scale, field, preferences, rounds.reach, (round + pass) % 2 == 1, seed);
+      }
+      completion::vote(scale, field);
+    }
+  }
+}
+
+// Completes the pixels of `part`, a mask of the picture's rectangle `box`; false if no patch may
+// be copied for them.
+bool complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& open,
+                   const cv::Mat1b& part, const cv::Rect& box) {
+  const double width = width_of(part);
+  const double hole_pixels = cv::countNonZero(part);
+  int margin = std::max(least_margin, static_cast<int>(std::ceil(first_margin * width)));
+  cv::Rect area;
+  for (;; margin *= 2) {
+    area = widened(box, margin, picture.size());
+    const double sources = cv::countNonZero(usable_in(open(area)));
+    if (area.size() == picture.size() || sources >= sources_per_hole_pixel * hole_pixels) {
+      if (sources == 0) return false;
+      break;
+    }
+  }
+
+  std::vector<Scale> scales{scale_of(picture(area), hole(area), open(area))};
+  for (double scaled = width; scaled > coarsest_width; scaled /= 2) {
+    const Scale& last = scales.back();
+    if (std::min(last.picture.cols, last.picture.rows) < 2 * narrowest_scale) break;
+    Scale next = halved(last);
+    if (cv::countNonZero(next.usable) == 0) break;
+    scales.push_back(std::move(next));
+  }
+  complete(scales, margin);
+
+  cv::Mat3b filled;
+  cv::cvtColor(scales.front().picture, filled, cv::COLOR_BGRA2BGR);
+  filled(box - area.tl()).copyTo(picture(box), part);
+  return true;
+}
+
+}  // namespace
+
+cv::Mat1b complete_into(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& fill,
+                        const cv::Mat1b& allowed) {
+  cv::Mat1b open = ~hole;
+  if (!allowed.empty()) open &= allowed;
+  cv::Mat labels;
+  cv::Mat stats;
+  int parts = 0;
+  {
+    // Parts of the hole this near one another are completed together. Each takes a square of
+    // the gap's side, so there are too few for the labels to overflow.
+    cv::Mat1b near;
+    cv::dilate(fill, near, cv::Mat(group_gap, group_gap, CV_8U, cv::Scalar(1)));
+    cv::Mat centres;
+    parts = cv::connectedComponentsWithStats(near, labels, stats, centres, 8, CV_16U);
+  }
+  cv::Mat1b left;
+  for (int label = 1; label < parts; ++label) {
+    const cv::Rect reach(
+        stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+        stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    const cv::Mat1b mine = fill(reach) & (labels(reach) == label);
+    const cv::Rect box = cv::boundingRect(mine) + reach.tl();
+    const cv::Mat1b part = mine(box - reach.tl());
+    if (complete_part(picture, hole, open, part, box)) continue;
+    if (left.empty()) left = cv::Mat1b::zeros(fill.size());
+    left(box).setTo(255, part);
+  }
+  return left;
+}
+
+}  // namespace quorle::host

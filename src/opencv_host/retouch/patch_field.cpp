@@ -1,0 +1,451 @@
+#include "opencv_host/retouch/patch_field.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <opencv2/imgproc.hpp>
+
+#include "opencv_host/core/parallel.h"
+
+namespace quorle::host::completion {
+namespace {
+
+constexpr int samples_per_patch = 3 * patch_side * patch_side;
+// Added to every distance, in squared levels over a patch: among patches that match to within
+// the noise of a photo, the nearer and the less used is taken.
+constexpr float noise_floor = 9.0F * samples_per_patch;
+// A target a pixel deeper in the hole than another weighs this many times less in the vote: the
+// rim is surer than the middle. Depths are counted up to `deepest`, beyond which all are alike.
+constexpr float rim_preference = 1.3F;
+constexpr float deepest = 20;
+constexpr float depth_steps = 10;  // to a pixel, in `Field::depths`
+// The targets are searched in bands of rows: first every even band, at once, then every odd one,
+// so that no band reads a field that another is writing, whatever the number of threads.
+constexpr int band_rows = 8;
+
+std::uint32_t mixed(std::uint32_t value) {
+  value ^= value >> 16;
+  value *= 0x7feb352dU;
+  value ^= value >> 15;
+  value *= 0x846ca68bU;
+  value ^= value >> 16;
+  return value;
+}
+
+// Random numbers that depend on the seed and the place alone.
+class Dice {
+ public:
+  Dice(std::uint32_t seed, cv::Point place)
+      : state_(mixed(seed ^ mixed(static_cast<std::uint32_t>(place.x) * 0x9e3779b9U ^
+                                  static_cast<std::uint32_t>(place.y)))) {}
+
+  // An integer from -reach to reach.
+  int within(int reach) {
+    return static_cast<int>(next() % static_cast<std::uint32_t>(2 * reach + 1)) - reach;
+  }
+  cv::Point about(cv::Point centre, int reach) {
+    return centre + cv::Point(within(reach), within(reach));
+  }
+  std::size_t below(std::size_t count) { return next() % count; }
+
+ private:
+  std::uint32_t next() { return state_ = mixed(state_ + 0x6d2b79f5U); }
+
+  std::uint32_t state_;
+};
+
+bool usable_at(const Scale& scale, cv::Point p) {
+  return p.x >= 0 && p.y >= 0 && p.x < scale.usable.cols && p.y < scale.usable.rows &&
+         scale.usable(p) != 0;
+}
+
+QUORLE_INLINE int row_distance(const uchar* a, const uchar* b) {
+  int sum = 0;
+  for (int i = 0; i < 4 * patch_side; ++i) {
+    const int difference = a[i] - b[i];
+    sum += difference * difference;
+  }
+  return sum;
+}
+
+// The sum of squared differences of the patches at `target` and `source`; once it reaches
+// `budget`, some value at least that.
+QUORLE_INLINE float distance(const cv::Mat4b& picture, cv::Point target, cv::Point source,
+                             float budget = std::numeric_limits<float>::max()) {
+  const int limit = static_cast<int>(std::min(budget, 2e9F));
+  const uchar* a = picture.ptr(target.y - patch_half) + 4 * (target.x - patch_half);
+  const uchar* b = picture.ptr(source.y - patch_half) + 4 * (source.x - patch_half);
+  int sum = 0;
+  for (int row = 0; row < patch_side; ++row) {
+    sum += row_distance(a + row * picture.step, b + row * picture.step);
+    if (sum >= limit) break;
+  }
+  return static_cast<float>(sum);
+}
+
+// The same over the pixels of the target's patch that are `known`.
+float known_distance(const cv::Mat4b& picture, const cv::Mat1b& known, cv::Point target,
+                     cv::Point source, float budget) {
+  int sum = 0;
+  for (int row = -patch_half; row <= patch_half; ++row) {
+    const uchar* a = picture.ptr(target.y + row) + 4 * (target.x - patch_half);
+    const uchar* b = picture.ptr(source.y + row) + 4 * (source.x - patch_half);
+    const uchar* mask = known.ptr(target.y + row) + target.x - patch_half;
+    for (int column = 0; column < patch_side; ++column) {
+      if (mask[column] == 0) continue;
+      for (int channel = 0; channel < 3; ++channel) {
+        const int difference = a[4 * column + channel] - b[4 * column + channel];
+        sum += difference * difference;
+      }
+    }
+    if (static_cast<float>(sum) >= budget) break;
+  }
+  return static_cast<float>(sum);
+}
+
+// What a source costs on top of its distance, as a factor.
+class Pricing {
+ public:
+  Pricing(const Field& field, const Preferences& preferences)
+      : uses_(field.uses),
+        reuse_(static_cast<float>(preferences.reuse)),
+        farness_(static_cast<float>(1 / (preferences.nearness * preferences.nearness))) {}
+
+  float factor(cv::Point target, cv::Point source) const {
+    const cv::Point away = source - target;
+    const auto squared = static_cast<float>(away.dot(away));
+    const float extra_uses = reuse_ == 0 ? 0 : std::max(0.0F, uses_(source) - 1);
+    return (1 + squared * farness_) * (1 + reuse_ * extra_uses);
+  }
+
+  static float cost(float distance, float factor) { return (distance + noise_floor) * factor; }
+
+ private:
+  const cv::Mat1f& uses_;
+  float reuse_;
+  float farness_;
+};
+
+class Searcher {
+ public:
+  Searcher(const Scale& scale, Field& field, const Preferences& preferences)
+      : scale_(scale), field_(field), pricing_(field, preferences) {}
+
+  // Improves the target at `place`, in the field's coordinates, from the neighbours that lie
+  // `step` before it and from a random search.
+  QUORLE_INLINE void improve(cv::Point place, cv::Point step, int reach, Dice& dice) {
+    const cv::Point target = place + field_.box.tl();
+    cv::Vec2i& kept = field_.sources(place);
+    float& kept_cost = field_.costs(place);
+    cv::Point best(kept[0], kept[1]);
+    float best_cost = kept_cost;
+    const auto consider = [&](cv::Point source) {
+      if (source == best || !usable_at(scale_, source)) return;
+      const float factor = pricing_.factor(target, source);
+      const float budget = best_cost / factor - noise_floor;
+      if (budget <= 0) return;
+      const float found = distance(scale_.picture, target, source, budget);
+      if (found >= budget) return;
+      best = source;
+      best_cost = Pricing::cost(found, factor);
+    };
+    for (const cv::Point along : {cv::Point(step.x, 0), cv::Point(0, step.y)}) {
+      const cv::Point neighbour = place - along;
+      if (!inside(neighbour) || field_.targets(neighbour) == 0) continue;
+      const cv::Vec2i source = field_.sources(neighbour);
+      consider(cv::Point(source[0], source[1]) + along);
+    }
+    for (int radius = reach; radius >= 1; radius /= 2) consider(dice.about(best, radius));
+    kept = cv::Vec2i(best.x, best.y);
+    kept_cost = best_cost;
+  }
+
+ private:
+  bool inside(cv::Point place) const {
+    return place.x >= 0 && place.y >= 0 && place.x < field_.box.width &&
+           place.y < field_.box.height;
+  }
+
+  const Scale& scale_;
+  Field& field_;
+  Pricing pricing_;
+};
+
+QUORLE_VECTORISED void search_band(const Scale& scale, Field& field, const Preferences& preferences,
+                                   int band, int reach, bool backwards, std::uint32_t seed) {
+  Searcher searcher(scale, field, preferences);
+  const int first = band * band_rows;
+  const int last = std::min(field.box.height, first + band_rows) - 1;
+  const cv::Point step = backwards ? cv::Point(-1, -1) : cv::Point(1, 1);
+  const int columns = field.box.width;
+  for (int row = 0; row <= last - first; ++row) {
+    const int y = backwards ? last - row : first + row;
+    const uchar* targets = field.targets.ptr(y);
+    for (int column = 0; column < columns; ++column) {
+      const int x = backwards ? columns - 1 - column : column;
+      if (targets[x] == 0) continue;
+      Dice dice(seed, {x, y});
+      searcher.improve({x, y}, step, reach, dice);
+    }
+  }
+}
+
+// How far each pixel of `hole` lies from the nearest one outside it; the edge of the picture is
+// not outside it.
+cv::Mat1f depths_in(const cv::Mat1b& hole) {
+  cv::Mat framed;
+  cv::copyMakeBorder(hole, framed, 1, 1, 1, 1, cv::BORDER_CONSTANT | cv::BORDER_ISOLATED,
+                     cv::Scalar(255));
+  cv::Mat depths;
+  cv::distanceTransform(framed, depths, cv::DIST_L2, cv::DIST_MASK_3);
+  return depths(cv::Rect({1, 1}, hole.size())).clone();
+}
+
+// The vote for the pixels of the hole in row y of the field, `weights` being framed by half a
+// patch.
+void vote_row(Scale& scale, const Field& field, const cv::Mat1f& weights, int y) {
+  const uchar* hole = scale.hole.ptr(y + field.box.y) + field.box.x;
+  cv::Vec4b* pixels = scale.picture.ptr<cv::Vec4b>(y + field.box.y) + field.box.x;
+  for (int x = 0; x < field.box.width; ++x) {
+    if (hole[x] == 0) continue;
+    float sum[3] = {0, 0, 0};
+    float total = 0;
+    for (int dy = -patch_half; dy <= patch_half; ++dy) {
+      const int row = y - dy;
+      if (row < 0 || row >= field.box.height) continue;
+      const float* weight = weights.ptr<float>(row + patch_half) + patch_half;
+      const cv::Vec2i* sources = field.sources.ptr<cv::Vec2i>(row);
+      for (int dx = -patch_half; dx <= patch_half; ++dx) {
+        const int column = x - dx;
+        if (weight[column] == 0) continue;
+        const cv::Vec2i source = sources[column];
+        const cv::Vec4b colour = scale.picture(source[1] + dy, source[0] + dx);
+        for (int channel = 0; channel < 3; ++channel)
+          sum[channel] += weight[column] * colour[channel];
+        total += weight[column];
+      }
+    }
+    if (total <= 0) continue;
+    for (int channel = 0; channel < 3; ++channel)
+      pixels[x][channel] = cv::saturate_cast<uchar>(sum[channel] / total);
+  }
+}
+
+// Lays down the hole of the coarsest scale a ring at a time.
+class Peeler {
+ public:
+  Peeler(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
+         const Preferences& preferences)
+      : scale_(scale),
+        field_(field),
+        spares_(spares),
+        reach_(preferences.reach),
+        pricing_(field, without_reuse(preferences)),
+        known_(scale.hole == 0) {}
+
+  // Gives each target of `ring`, in the field's coordinates, the source that best matches what
+  // is known about it, all at once, and then copies the sources' centres into the hole.
+  void lay(const std::vector<cv::Point>& ring) {
+    std::vector<cv::Point> chosen(ring.size());
+    for_each_index(static_cast<int>(ring.size()),
+                   [&](int index) { chosen[index] = best_for(ring[index] + field_.box.tl()); });
+    for (std::size_t index = 0; index < ring.size(); ++index) {
+      const cv::Point target = ring[index] + field_.box.tl();
+      field_.sources(ring[index]) = cv::Vec2i(chosen[index].x, chosen[index].y);
+      if (known_(target) != 0) continue;
+      scale_.picture(target) = scale_.picture(chosen[index]);
+      known_(target) = 255;
+    }
+  }
+
+ private:
+  static Preferences without_reuse(Preferences preferences) {
+    preferences.reuse = 0;
+    return preferences;
+  }
+
+  // Among sources about the target, spares from anywhere, and sources about the best of those.
+  cv::Point best_for(cv::Point target) const {
+    constexpr int near_picks = 24;
+    constexpr int far_picks = 24;
+    constexpr int refinements = 3;
+    Dice dice(0x5eedU, target);
+    cv::Point best = spares_.front();
+    float best_cost = std::numeric_limits<float>::max();
+    const auto consider = [&](cv::Point source) {
+      if (!usable_at(scale_, source)) return;
+      const float factor = pricing_.factor(target, source);
+      const float cost =
+          (known_distance(scale_.picture, known_, target, source, best_cost / factor) + 1) * factor;
+      if (cost < best_cost) {
+        best = source;
+        best_cost = cost;
+      }
+    };
+    for (int i = 0; i < near_picks; ++i) consider(dice.about(target, reach_));
+    for (int i = 0; i < far_picks; ++i) consider(spares_[dice.below(spares_.size())]);
+    for (int round = 0; round < refinements; ++round) {
+      for (int radius = 8; radius >= 1; radius /= 2) consider(dice.about(best, radius));
+    }
+    return best;
+  }
+
+  Scale& scale_;
+  Field& field_;
+  const std::vector<cv::Point>& spares_;
+  int reach_;
+  Pricing pricing_;
+  cv::Mat1b known_;
+};
+
+}  // namespace
+
+Field targets_of(const Scale& scale) {
+  const cv::Size size = scale.picture.size();
+  Field field;
+  cv::Mat1b touched;
+  cv::dilate(scale.hole, touched, cv::Mat(patch_side, patch_side, CV_8U, cv::Scalar(1)));
+  field.box = cv::boundingRect(touched);
+  field.targets = cv::Mat1b::zeros(field.box.size());
+  // A target's patch lies wholly in the picture; the hole's pixels on the border are covered by
+  // the patches half a patch inwards.
+  const cv::Rect inner =
+      cv::Rect(patch_half, patch_half, size.width - 2 * patch_half, size.height - 2 * patch_half) &
+      field.box;
+  if (!inner.empty()) touched(inner).copyTo(field.targets(inner - field.box.tl()));
+  field.sources = cv::Mat2i(field.box.size(), cv::Vec2i(-1, -1));
+  field.costs = cv::Mat1f(field.box.size(), std::numeric_limits<float>::max());
+  field.uses = cv::Mat1f::zeros(size);
+  cv::Mat1f depths = cv::min(depths_in(scale.hole(field.box)), deepest);
+  depths.convertTo(field.depths, CV_8U, depth_steps);
+  return field;
+}
+
+void peel(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
+          const Preferences& preferences) {
+  Peeler peeler(scale, field, spares, preferences);
+  const cv::Mat1f depths = depths_in(scale.hole(field.box));
+  double deepest_here = 0;
+  cv::minMaxLoc(depths, nullptr, &deepest_here, nullptr, nullptr, scale.hole(field.box));
+  for (float low = 0; low < deepest_here; ++low) {
+    std::vector<cv::Point> ring;
+    for (int y = 0; y < field.box.height; ++y) {
+      for (int x = 0; x < field.box.width; ++x) {
+        const float depth = depths(y, x);
+        if (field.targets(y, x) != 0 && depth > low && depth <= low + 1) ring.emplace_back(x, y);
+      }
+    }
+    peeler.lay(ring);
+  }
+  // The targets about the hole, centred on known pixels.
+  std::vector<cv::Point> rim;
+  for (int y = 0; y < field.box.height; ++y) {
+    for (int x = 0; x < field.box.width; ++x) {
+      if (field.targets(y, x) != 0 && field.sources(y, x)[0] < 0) rim.emplace_back(x, y);
+    }
+  }
+  peeler.lay(rim);
+}
+
+Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Point>& spares,
+               int spare_factor) {
+  Field field = targets_of(fine);
+  const cv::Rect coarse_area({}, coarse.box.size());
+  for_each_row(field.box.height, [&](int y) {
+    for (int x = 0; x < field.box.width; ++x) {
+      if (field.targets(y, x) == 0) continue;
+      const cv::Point target = cv::Point(x, y) + field.box.tl();
+      const cv::Point parent(target.x / 2, target.y / 2);
+      // The parent's source, or failing that one of its neighbours'.
+      bool found = false;
+      for (int ring = 0; ring <= 2 && !found; ++ring) {
+        for (int dy = -ring; dy <= ring && !found; ++dy) {
+          for (int dx = -ring; dx <= ring && !found; ++dx) {
+            if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+            const cv::Point near = parent + cv::Point(dx, dy) - coarse.box.tl();
+            if (!coarse_area.contains(near) || coarse.targets(near) == 0) continue;
+            const cv::Vec2i from = coarse.sources(near);
+            const cv::Point source =
+                2 * cv::Point(from[0], from[1]) + target - 2 * (near + coarse.box.tl());
+            if (!usable_at(fine, source)) continue;
+            field.sources(y, x) = cv::Vec2i(source.x, source.y);
+            field.costs(y, x) = coarse.costs(near);
+            found = true;
+          }
+        }
+      }
+      if (found) continue;
+      Dice dice(0, target);
+      const cv::Point source = spares[dice.below(spares.size())] * spare_factor;
+      field.sources(y, x) = cv::Vec2i(source.x, source.y);
+    }
+  });
+  return field;
+}
+
+void price(const Scale& scale, Field& field, const Preferences& preferences) {
+  // Counted in one thread: the sum does not depend on the order, but the additions would race.
+  field.uses.setTo(0);
+  for (int y = 0; y < field.box.height; ++y) {
+    for (int x = 0; x < field.box.width; ++x) {
+      if (field.targets(y, x) == 0) continue;
+      const cv::Vec2i source = field.sources(y, x);
+      field.uses(source[1], source[0]) += 1;
+    }
+  }
+  // A coherent copy uses each source once: about one target per pixel of the sources it covers.
+  cv::boxFilter(field.uses, field.uses, -1, {patch_side, patch_side}, {-1, -1}, true,
+                cv::BORDER_CONSTANT);
+  const Pricing pricing(field, preferences);
+  for_each_row(field.box.height, [&](int y) {
+    for (int x = 0; x < field.box.width; ++x) {
+      if (field.targets(y, x) == 0) continue;
+      const cv::Point target = cv::Point(x, y) + field.box.tl();
+      const cv::Vec2i from = field.sources(y, x);
+      const cv::Point source(from[0], from[1]);
+      field.costs(y, x) =
+          Pricing::cost(distance(scale.picture, target, source), pricing.factor(target, source));
+    }
+  });
+}
+
+void search(const Scale& scale, Field& field, const Preferences& preferences, int reach,
+            bool backwards, std::uint32_t seed) {
+  const int bands = (field.box.height + band_rows - 1) / band_rows;
+  for (const int parity : {0, 1}) {
+    for_each_index((bands + 1 - parity) / 2, [&](int index) {
+      search_band(scale, field, preferences, 2 * index + parity, reach, backwards, seed);
+    });
+  }
+}
+
+void vote(Scale& scale, const Field& field) {
+  std::vector<float> spread;
+  for (int y = 0; y < field.box.height; ++y) {
+    for (int x = 0; x < field.box.width; ++x) {
+      if (field.targets(y, x) != 0) spread.push_back(field.costs(y, x) / samples_per_patch);
+    }
+  }
+  if (spread.empty()) return;
+  // Weights fall off with the distance as in a Gaussian as wide as most matches are far.
+  const auto upper = spread.begin() + static_cast<std::ptrdiff_t>(spread.size() * 3 / 4);
+  std::nth_element(spread.begin(), upper, spread.end());
+  const float sigma_squared = std::max(1.0F, *upper);
+  const float per_step = std::log(rim_preference) / depth_steps;
+  // Framed by half a patch of zeros, which no target needs to be told from.
+  cv::Mat1f weights =
+      cv::Mat1f::zeros(field.box.height + 2 * patch_half, field.box.width + 2 * patch_half);
+  for_each_row(field.box.height, [&](int y) {
+    float* row = weights.ptr<float>(y + patch_half) + patch_half;
+    for (int x = 0; x < field.box.width; ++x) {
+      if (field.targets(y, x) == 0) continue;
+      const float unlike = field.costs(y, x) / samples_per_patch / (2 * sigma_squared);
+      // Never 0, so that every pixel of the hole has a vote.
+      row[x] = std::max(std::exp(-std::min(unlike, 60.0F) - per_step * field.depths(y, x)), 1e-30F);
+    }
+  });
+  for_each_row(field.box.height, [&](int y) { vote_row(scale, field, weights, y); });
+}
+
+}  // namespace quorle::host::completion

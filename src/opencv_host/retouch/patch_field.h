@@ -1,0 +1,76 @@
+// The steps of patch-based completion at one scale of the picture: finding for every patch that
+// touches the hole the patch of the picture that is most like it (a nearest-neighbour field,
+// searched by propagation and random search, Barnes and others 2009), and setting every pixel of
+// the hole to the weighted vote of the patches that cover it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <opencv2/core/mat.hpp>
+
+namespace quorle::host::completion {
+
+inline constexpr int patch_half = 3;
+inline constexpr int patch_side = 2 * patch_half + 1;
+
+// One scale of the picture being completed.
+struct Scale {
+  cv::Mat4b picture;  // blue, green, red and 0; inside the hole, the filling so far
+  cv::Mat1b hole;     // 255 where the picture is to be filled
+  cv::Mat1b open;     // 255 where it is known and may be copied from
+  cv::Mat1b usable;   // 255 at the centre of every patch that lies wholly where it is open
+};
+
+// What a source costs beyond how unlike its patch is.
+struct Preferences {
+  // A source this far from its target, in pixels of the scale, costs twice as much as one beside
+  // it: the hole's surroundings are the likeliest to carry on into it.
+  double nearness = 1;
+  // Each further target that a source patch serves, beyond the first, adds this share to its
+  // cost, so that no feature is copied into the hole twice.
+  double reuse = 1;
+  // How far about a target, in pixels of the scale, its first sources are looked for.
+  int reach = 1;
+};
+
+// For each patch that touches the hole, the patch that it copies. The maps cover `box`.
+struct Field {
+  cv::Rect box;       // holds every pixel of the hole and the centre of every target
+  cv::Mat1b targets;  // 255 at the centre of every patch that touches the hole
+  cv::Mat2i sources;  // the centre of the patch that each target copies, in the scale's pixels
+  cv::Mat1f costs;    // how unlike each target is to its source, with what is added to that
+  cv::Mat1b depths;   // how far each pixel lies inside the hole, in tenths of a pixel, up to 20
+  cv::Mat1f uses;     // over the whole scale: how many targets each source patch serves
+};
+
+// The patches of `scale` that touch its hole, none of them copying yet.
+Field targets_of(const Scale& scale);
+
+// Fills the hole of the coarsest scale from its rim inwards, a ring at a time: each pixel takes
+// the centre of the source whose known pixels, and those of the rings before, match its patch best.
+// `spares` are usable sources spread over the scale, for targets that find none near. Then
+// every target has a source, and the costs are up to date.
+void peel(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
+          const Preferences& preferences);
+
+// The field of the coarser scale carried to `fine`, which has twice its size: each target copies
+// from twice as far as its coarse one did. `spares` are as for `peel`, `spare_factor` times
+// smaller than `fine`. The costs are left to `price`.
+Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Point>& spares,
+               int spare_factor);
+
+// Brings the costs and the uses up to date with the picture and the sources.
+void price(const Scale& scale, Field& field, const Preferences& preferences);
+
+// One pass of the search over the whole field: each target tries its neighbours' sources, moved
+// by a pixel, and sources at random about its own, from `reach` pixels away down to one. The
+// result does not depend on the number of threads.
+void search(const Scale& scale, Field& field, const Preferences& preferences, int reach,
+            bool backwards, std::uint32_t seed);
+
+// Sets each pixel of the hole to the vote of every target patch that covers it, each weighted by
+// how well it matches and by how near it lies to the known part.
+void vote(Scale& scale, const Field& field);
+
+}  // namespace quorle::host::completion
