@@ -9,6 +9,7 @@
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"
 #include "opencv_host/retouch/patch_field.h"
+#include "opencv_host/smooth/gaussian.h"
 
 namespace quorle::host {
 namespace {
@@ -20,8 +21,12 @@ using completion::Scale;
 // The scales go down until the hole is no wider than this, in pixels: about a patch, which the
 // rim's patches fill well, from where the finer scales take the structure they found.
 constexpr double coarsest_width = 8;
-// Nor does a scale get narrower than this many patches.
-constexpr int narrowest_scale = 6 * patch_side;
+// Nor is a scale halved once it is narrower than this, in pixels: the coarser one would hold
+// too few patches to copy.
+constexpr int narrowest_scale = 9 * patch_side;
+// Just outside the hole, a pixel that the filling misses by more than this, in levels, is left
+// out when the filling's colours are evened out to the rim's.
+constexpr float most_rim_mismatch = 30;
 // The photo is searched this far around the hole at first, in widths of the hole, and at least
 // `least_margin` pixels; the search widens while there are fewer usable sources than this many
 // for each pixel of the hole. A source that far from its target costs twice as much.
@@ -132,7 +137,7 @@ cv::Rect widened(const cv::Rect& box, int margin, cv::Size size) {
 
 // Completes the scales from the coarsest, the last, to the finest, the first. `nearness` is in
 // pixels of the finest.
-void complete(std::vector<Scale>& scales, double nearness) {
+Field complete(std::vector<Scale>& scales, double nearness) {
   const int levels = static_cast<int>(scales.size());
   const std::vector<cv::Point> spares = spares_of(scales.back());
   Field field;
@@ -160,6 +165,60 @@ void complete(std::vector<Scale>& scales, double nearness) {
       completion::vote(scale, field);
     }
   }
+  return field;
+}
+
+// Evens out what the filling differs by from the pixels just outside the hole: the differences
+// there, smoothed along the rim, are spread over the hole, fading from the rim's own to their
+// mean over a wider reach deep inside. The texture stays; only its light and colour follow the
+// rim, so that no seam shows.
+void match_rim(Scale& scale, const Field& field, double width) {
+  const cv::Rect box = field.box;
+  cv::Mat1b rim;
+  cv::dilate(scale.hole(box), rim, cv::Mat(5, 5, CV_8U, cv::Scalar(1)));
+  rim &= ~scale.hole(box);
+  cv::Mat1b where = cv::Mat1b::zeros(scale.hole.size());
+  rim.copyTo(where(box));
+  const cv::Mat4b predicted = completion::voted(scale, field, where);
+  cv::Mat3f differences(box.size(), cv::Vec3f());
+  cv::Mat1f weights(box.size(), 0.0F);
+  for (int y = 0; y < box.height; ++y) {
+    for (int x = 0; x < box.width; ++x) {
+      if (rim(y, x) == 0) continue;
+      const cv::Vec4b& known = scale.picture(y + box.y, x + box.x);
+      const cv::Vec4b& guess = predicted(y + box.y, x + box.x);
+      float most = 0;
+      for (int c = 0; c < 3; ++c) {
+        differences(y, x)[c] = static_cast<float>(known[c]) - static_cast<float>(guess[c]);
+        most = std::max(most, std::abs(differences(y, x)[c]));
+      }
+      // Far off, the filling has put an edge elsewhere: no shift of colour would mend that.
+      if (most > most_rim_mismatch) {
+        differences(y, x) = cv::Vec3f();
+        continue;
+      }
+      weights(y, x) = 1;
+    }
+  }
+  const double near_sigma = 3;
+  const double far_sigma = std::max(near_sigma, width / 2);
+  const cv::Mat3f near_sum = gaussian(differences, near_sigma);
+  const cv::Mat1f near_share = gaussian(weights, near_sigma);
+  const cv::Mat3f far_sum = gaussian(differences, far_sigma);
+  const cv::Mat1f far_share = gaussian(weights, far_sigma);
+  // The wider reach counts for little where the rim is near.
+  constexpr float far_share_weight = 0.05F;
+  for_each_row(box.height, [&](int y) {
+    for (int x = 0; x < box.width; ++x) {
+      if (scale.hole(y + box.y, x + box.x) == 0) continue;
+      const float share = near_share(y, x) + far_share_weight * far_share(y, x);
+      if (share <= 0) continue;
+      cv::Vec4b& pixel = scale.picture(y + box.y, x + box.x);
+      for (int c = 0; c < 3; ++c)
+        pixel[c] = cv::saturate_cast<uchar>(
+            pixel[c] + (near_sum(y, x)[c] + far_share_weight * far_sum(y, x)[c]) / share);
+    }
+  });
 }
 
 // Completes the pixels of `part`, a mask of the picture's rectangle `box`; false if no patch may
@@ -182,12 +241,13 @@ bool complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& o
   std::vector<Scale> scales{scale_of(picture(area), hole(area), open(area))};
   for (double scaled = width; scaled > coarsest_width; scaled /= 2) {
     const Scale& last = scales.back();
-    if (std::min(last.picture.cols, last.picture.rows) < 2 * narrowest_scale) break;
+    if (std::min(last.picture.cols, last.picture.rows) < narrowest_scale) break;
     Scale next = halved(last);
     if (cv::countNonZero(next.usable) == 0) break;
     scales.push_back(std::move(next));
   }
-  complete(scales, margin);
+  const Field field = complete(scales, margin);
+  match_rim(scales.front(), field, width);
 
   cv::Mat3b filled;
   cv::cvtColor(scales.front().picture, filled, cv::COLOR_BGRA2BGR);

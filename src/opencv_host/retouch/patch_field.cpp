@@ -202,13 +202,15 @@ cv::Mat1f depths_in(const cv::Mat1b& hole) {
   return depths(cv::Rect({1, 1}, hole.size())).clone();
 }
 
-// The vote for the pixels of the hole in row y of the field, `weights` being framed by half a
-// patch.
-void vote_row(Scale& scale, const Field& field, const cv::Mat1f& weights, int y) {
-  const uchar* hole = scale.hole.ptr(y + field.box.y) + field.box.x;
-  cv::Vec4b* pixels = scale.picture.ptr<cv::Vec4b>(y + field.box.y) + field.box.x;
+// The vote for the pixels of row y of the field where `where` is set, into `out`, `weights` being
+// framed by half a patch. Sources lie outside the hole, so `out` may be the picture itself when
+// only the hole is voted.
+void vote_row(const Scale& scale, const Field& field, const cv::Mat1f& weights,
+              const cv::Mat1b& where, cv::Mat4b& out, int y) {
+  const uchar* wanted = where.ptr(y + field.box.y) + field.box.x;
+  cv::Vec4b* pixels = out.ptr<cv::Vec4b>(y + field.box.y) + field.box.x;
   for (int x = 0; x < field.box.width; ++x) {
-    if (hole[x] == 0) continue;
+    if (wanted[x] == 0) continue;
     float sum[3] = {0, 0, 0};
     float total = 0;
     for (int dy = -patch_half; dy <= patch_half; ++dy) {
@@ -420,14 +422,18 @@ void search(const Scale& scale, Field& field, const Preferences& preferences, in
   }
 }
 
-void vote(Scale& scale, const Field& field) {
+namespace {
+
+// The weight of each target in the votes, framed by half a patch of zeros, or an empty matrix
+// when there are no targets.
+cv::Mat1f vote_weights(const Field& field) {
   std::vector<float> spread;
   for (int y = 0; y < field.box.height; ++y) {
     for (int x = 0; x < field.box.width; ++x) {
       if (field.targets(y, x) != 0) spread.push_back(field.costs(y, x) / samples_per_patch);
     }
   }
-  if (spread.empty()) return;
+  if (spread.empty()) return {};
   // Weights fall off with the distance as in a Gaussian as wide as most matches are far.
   const auto upper = spread.begin() + static_cast<std::ptrdiff_t>(spread.size() * 3 / 4);
   std::nth_element(spread.begin(), upper, spread.end());
@@ -445,7 +451,24 @@ void vote(Scale& scale, const Field& field) {
       row[x] = std::max(std::exp(-std::min(unlike, 60.0F) - per_step * field.depths(y, x)), 1e-30F);
     }
   });
-  for_each_row(field.box.height, [&](int y) { vote_row(scale, field, weights, y); });
+  return weights;
+}
+
+}  // namespace
+
+void vote(Scale& scale, const Field& field) {
+  const cv::Mat1f weights = vote_weights(field);
+  if (weights.empty()) return;
+  for_each_row(field.box.height,
+               [&](int y) { vote_row(scale, field, weights, scale.hole, scale.picture, y); });
+}
+
+cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where) {
+  cv::Mat4b out = scale.picture.clone();
+  const cv::Mat1f weights = vote_weights(field);
+  if (weights.empty()) return out;
+  for_each_row(field.box.height, [&](int y) { vote_row(scale, field, weights, where, out, y); });
+  return out;
 }
 
 }  // namespace quorle::host::completion

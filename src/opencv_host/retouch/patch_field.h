@@ -73,4 +73,9 @@ void search(const Scale& scale, Field& field, const Preferences& preferences, in
 // how well it matches and by how near it lies to the known part.
 void vote(Scale& scale, const Field& field);
 
+// A copy of the picture in which the pixels where `where` is 255, within the field's box, hold
+// what the vote would set them to. For known pixels about the hole, that tells how far the
+// filling strays from what is there.
+cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where);
+
 }  // namespace quorle::host::completion
