@@ -8,11 +8,12 @@
 
 namespace quorle::host {
 
-// Fills the masked area from its surroundings. A narrow area is filled smoothly by Telea's fast
-// marching method (2004), which looks `radius` pixels around each one, 1 to 20. A wide one is
-// filled with patches of the photo itself, so that its texture carries on into it; only where the
-// photo keeps no whole patch to copy is it filled smoothly. A mask that leaves no surroundings
-// changes nothing.
+// Fills the masked area from its surroundings, at every size, with patches of the photo itself,
+// coarse to fine, so that its texture and structure carry on into it and no seam shows; near
+// patches are preferred, and none is copied into it twice if another will do. Only where the
+// photo keeps no whole patch to copy is it filled smoothly, by Telea's fast marching method
+// (2004), which looks `radius` pixels around each pixel, 1 to 20. A mask that leaves no
+// surroundings changes nothing. The same on any number of threads.
 void inpaint(Image source, Image mask, Image destination, double radius);
 
 struct Placing {
