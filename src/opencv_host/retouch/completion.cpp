@@ -52,9 +52,12 @@ constexpr int fine_reach = 8;
 
 Rounds rounds_at(int level, int levels, int coarsest_reach) {
   if (level == levels - 1) return {coarsest_rounds, 2, coarsest_reach};
-  if (level == 0) return {2, 1, fine_reach};
+  if (level == 0) return {1, 1, fine_reach};
   return {std::min(1 + level, 3), 2, fine_reach};
 }
+
+// On the finest scale, which costs most, every other target votes.
+int vote_step(int level) { return level == 0 ? 2 : 1; }
 
 cv::Mat1b usable_in(const cv::Mat1b& open) {
   cv::Mat1b usable;
@@ -155,14 +158,14 @@ Field complete(std::vector<Scale>& scales, double nearness) {
     } else {
       field = completion::enlarged(field, scale, spares, 1 << (levels - 1 - level));
     }
-    completion::vote(scale, field);
+    completion::vote(scale, field, vote_step(level));
     for (int round = 0; round < rounds.rounds; ++round) {
       completion::price(scale, field, preferences);
       for (int pass = 0; pass < rounds.passes; ++pass) {
         const auto seed = static_cast<std::uint32_t>((level * 64 + round) * 4 + pass);
         completion::search(scale, field, preferences, rounds.reach, (round + pass) % 2 == 1, seed);
       }
-      completion::vote(scale, field);
+      completion::vote(scale, field, vote_step(level));
     }
   }
   return field;
@@ -179,7 +182,7 @@ void match_rim(Scale& scale, const Field& field, double width) {
   rim &= ~scale.hole(box);
   cv::Mat1b where = cv::Mat1b::zeros(scale.hole.size());
   rim.copyTo(where(box));
-  const cv::Mat4b predicted = completion::voted(scale, field, where);
+  const cv::Mat4b predicted = completion::voted(scale, field, where, vote_step(0));
   cv::Mat3f differences(box.size(), cv::Vec3f());
   cv::Mat1f weights(box.size(), 0.0F);
   for (int y = 0; y < box.height; ++y) {

@@ -202,35 +202,49 @@ cv::Mat1f depths_in(const cv::Mat1b& hole) {
   return depths(cv::Rect({1, 1}, hole.size())).clone();
 }
 
-// The vote for the pixels of row y of the field where `where` is set, into `out`, `weights` being
-// framed by half a patch. Sources lie outside the hole, so `out` may be the picture itself when
-// only the hole is voted.
+// The weighted sum of the colours that the targets on every `step`-th row and column of the
+// scale give the pixel at `place`, in the field's coordinates; `weights` is framed by half a
+// patch.
+struct Ballot {
+  float sum[3] = {0, 0, 0};
+  float total = 0;
+};
+
+QUORLE_INLINE Ballot ballot(const Scale& scale, const Field& field, const cv::Mat1f& weights,
+                            cv::Point place, int step) {
+  Ballot ballot;
+  for (int dy = -patch_half; dy <= patch_half; ++dy) {
+    const int row = place.y - dy;
+    if (row < 0 || row >= field.box.height || (row + field.box.y) % step != 0) continue;
+    const float* weight = weights.ptr<float>(row + patch_half) + patch_half;
+    const cv::Vec2i* sources = field.sources.ptr<cv::Vec2i>(row);
+    for (int dx = -patch_half; dx <= patch_half; ++dx) {
+      const int column = place.x - dx;
+      if (weight[column] == 0 || (column + field.box.x) % step != 0) continue;
+      const cv::Vec2i source = sources[column];
+      const cv::Vec4b colour = scale.picture(source[1] + dy, source[0] + dx);
+      for (int channel = 0; channel < 3; ++channel)
+        ballot.sum[channel] += weight[column] * colour[channel];
+      ballot.total += weight[column];
+    }
+  }
+  return ballot;
+}
+
+// The vote for the pixels of row y of the field where `where` is set, into `out`. Sources lie
+// outside the hole, so `out` may be the picture itself when only the hole is voted.
 void vote_row(const Scale& scale, const Field& field, const cv::Mat1f& weights,
-              const cv::Mat1b& where, cv::Mat4b& out, int y) {
+              const cv::Mat1b& where, cv::Mat4b& out, int y, int step) {
   const uchar* wanted = where.ptr(y + field.box.y) + field.box.x;
   cv::Vec4b* pixels = out.ptr<cv::Vec4b>(y + field.box.y) + field.box.x;
   for (int x = 0; x < field.box.width; ++x) {
     if (wanted[x] == 0) continue;
-    float sum[3] = {0, 0, 0};
-    float total = 0;
-    for (int dy = -patch_half; dy <= patch_half; ++dy) {
-      const int row = y - dy;
-      if (row < 0 || row >= field.box.height) continue;
-      const float* weight = weights.ptr<float>(row + patch_half) + patch_half;
-      const cv::Vec2i* sources = field.sources.ptr<cv::Vec2i>(row);
-      for (int dx = -patch_half; dx <= patch_half; ++dx) {
-        const int column = x - dx;
-        if (weight[column] == 0) continue;
-        const cv::Vec2i source = sources[column];
-        const cv::Vec4b colour = scale.picture(source[1] + dy, source[0] + dx);
-        for (int channel = 0; channel < 3; ++channel)
-          sum[channel] += weight[column] * colour[channel];
-        total += weight[column];
-      }
-    }
-    if (total <= 0) continue;
+    Ballot votes = ballot(scale, field, weights, {x, y}, step);
+    // By the picture's edge, targets may lie off the lattice.
+    if (votes.total <= 0 && step > 1) votes = ballot(scale, field, weights, {x, y}, 1);
+    if (votes.total <= 0) continue;
     for (int channel = 0; channel < 3; ++channel)
-      pixels[x][channel] = cv::saturate_cast<uchar>(sum[channel] / total);
+      pixels[x][channel] = cv::saturate_cast<uchar>(votes.sum[channel] / votes.total);
   }
 }
 
@@ -456,18 +470,19 @@ cv::Mat1f vote_weights(const Field& field) {
 
 }  // namespace
 
-void vote(Scale& scale, const Field& field) {
+void vote(Scale& scale, const Field& field, int step) {
   const cv::Mat1f weights = vote_weights(field);
   if (weights.empty()) return;
   for_each_row(field.box.height,
-               [&](int y) { vote_row(scale, field, weights, scale.hole, scale.picture, y); });
+               [&](int y) { vote_row(scale, field, weights, scale.hole, scale.picture, y, step); });
 }
 
-cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where) {
+cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where, int step) {
   cv::Mat4b out = scale.picture.clone();
   const cv::Mat1f weights = vote_weights(field);
   if (weights.empty()) return out;
-  for_each_row(field.box.height, [&](int y) { vote_row(scale, field, weights, where, out, y); });
+  for_each_row(field.box.height,
+               [&](int y) { vote_row(scale, field, weights, where, out, y, step); });
   return out;
 }
 

@@ -70,12 +70,13 @@ void search(const Scale& scale, Field& field, const Preferences& preferences, in
             bool backwards, std::uint32_t seed);
 
 // Sets each pixel of the hole to the vote of every target patch that covers it, each weighted by
-// how well it matches and by how near it lies to the known part.
-void vote(Scale& scale, const Field& field);
+// how well it matches and by how near it lies to the known part. With a `step` above 1, only the
+// targets on every step-th row and column vote: where the field is coherent they agree anyway.
+void vote(Scale& scale, const Field& field, int step = 1);
 
 // A copy of the picture in which the pixels where `where` is 255, within the field's box, hold
 // what the vote would set them to. For known pixels about the hole, that tells how far the
 // filling strays from what is there.
-cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where);
+cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where, int step = 1);
 
 }  // namespace quorle::host::completion
