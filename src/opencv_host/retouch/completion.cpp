@@ -177,49 +177,39 @@ Field complete(std::vector<Scale>& scales, double nearness) {
 // rim, so that no seam shows.
 void match_rim(Scale& scale, const Field& field, double width) {
   const cv::Rect box = field.box;
+  const cv::Mat1b hole = scale.hole(box);
   cv::Mat1b rim;
-  cv::dilate(scale.hole(box), rim, cv::Mat(5, 5, CV_8U, cv::Scalar(1)));
-  rim &= ~scale.hole(box);
-  cv::Mat1b where = cv::Mat1b::zeros(scale.hole.size());
-  rim.copyTo(where(box));
-  const cv::Mat4b predicted = completion::voted(scale, field, where, vote_step(0));
-  cv::Mat3f differences(box.size(), cv::Vec3f());
-  cv::Mat1f weights(box.size(), 0.0F);
-  for (int y = 0; y < box.height; ++y) {
+  cv::dilate(hole, rim, cv::Mat(5, 5, CV_8U, cv::Scalar(1)));
+  rim &= ~hole;
+  const cv::Mat4b predicted = completion::voted(scale, field, rim, vote_step(0));
+  // Three differences and a weight of 1 where they count.
+  cv::Mat4f differences(box.size(), cv::Vec4f());
+  for_each_row(box.height, [&](int y) {
     for (int x = 0; x < box.width; ++x) {
       if (rim(y, x) == 0) continue;
       const cv::Vec4b& known = scale.picture(y + box.y, x + box.x);
-      const cv::Vec4b& guess = predicted(y + box.y, x + box.x);
-      float most = 0;
-      for (int c = 0; c < 3; ++c) {
-        differences(y, x)[c] = static_cast<float>(known[c]) - static_cast<float>(guess[c]);
-        most = std::max(most, std::abs(differences(y, x)[c]));
-      }
+      const cv::Vec4b& guess = predicted(y, x);
+      cv::Vec4f difference(0, 0, 0, 1);
+      for (int c = 0; c < 3; ++c)
+        difference[c] = static_cast<float>(known[c]) - static_cast<float>(guess[c]);
       // Far off, the filling has put an edge elsewhere: no shift of colour would mend that.
-      if (most > most_rim_mismatch) {
-        differences(y, x) = cv::Vec3f();
-        continue;
-      }
-      weights(y, x) = 1;
+      if (std::max({std::abs(difference[0]), std::abs(difference[1]), std::abs(difference[2])}) <=
+          most_rim_mismatch)
+        differences(y, x) = difference;
     }
-  }
-  const double near_sigma = 3;
-  const double far_sigma = std::max(near_sigma, width / 2);
-  const cv::Mat3f near_sum = gaussian(differences, near_sigma);
-  const cv::Mat1f near_share = gaussian(weights, near_sigma);
-  const cv::Mat3f far_sum = gaussian(differences, far_sigma);
-  const cv::Mat1f far_share = gaussian(weights, far_sigma);
+  });
+  constexpr double near_sigma = 3;
+  const cv::Mat4f near = gaussian(differences, near_sigma);
+  const cv::Mat4f far = gaussian(differences, std::max(near_sigma, width / 2));
   // The wider reach counts for little where the rim is near.
-  constexpr float far_share_weight = 0.05F;
+  constexpr float far_weight = 0.05F;
   for_each_row(box.height, [&](int y) {
     for (int x = 0; x < box.width; ++x) {
-      if (scale.hole(y + box.y, x + box.x) == 0) continue;
-      const float share = near_share(y, x) + far_share_weight * far_share(y, x);
-      if (share <= 0) continue;
+      if (hole(y, x) == 0) continue;
+      const cv::Vec4f sum = near(y, x) + far_weight * far(y, x);
+      if (sum[3] <= 0) continue;
       cv::Vec4b& pixel = scale.picture(y + box.y, x + box.x);
-      for (int c = 0; c < 3; ++c)
-        pixel[c] = cv::saturate_cast<uchar>(
-            pixel[c] + (near_sum(y, x)[c] + far_share_weight * far_sum(y, x)[c]) / share);
+      for (int c = 0; c < 3; ++c) pixel[c] = cv::saturate_cast<uchar>(pixel[c] + sum[c] / sum[3]);
     }
   });
 }

@@ -231,12 +231,14 @@ QUORLE_INLINE Ballot ballot(const Scale& scale, const Field& field, const cv::Ma
   return ballot;
 }
 
-// The vote for the pixels of row y of the field where `where` is set, into `out`. Sources lie
-// outside the hole, so `out` may be the picture itself when only the hole is voted.
+// The vote for the pixels of row y of the field where `where` is set, into `out`; the two begin
+// at `origin` in the scale. Sources lie outside the hole, so `out` may be the picture itself when
+// only the hole is voted.
 void vote_row(const Scale& scale, const Field& field, const cv::Mat1f& weights,
-              const cv::Mat1b& where, cv::Mat4b& out, int y, int step) {
-  const uchar* wanted = where.ptr(y + field.box.y) + field.box.x;
-  cv::Vec4b* pixels = out.ptr<cv::Vec4b>(y + field.box.y) + field.box.x;
+              const cv::Mat1b& where, cv::Mat4b& out, cv::Point origin, int y, int step) {
+  const cv::Point first = field.box.tl() - origin;
+  const uchar* wanted = where.ptr(y + first.y) + first.x;
+  cv::Vec4b* pixels = out.ptr<cv::Vec4b>(y + first.y) + first.x;
   for (int x = 0; x < field.box.width; ++x) {
     if (wanted[x] == 0) continue;
     Ballot votes = ballot(scale, field, weights, {x, y}, step);
@@ -473,16 +475,18 @@ cv::Mat1f vote_weights(const Field& field) {
 void vote(Scale& scale, const Field& field, int step) {
   const cv::Mat1f weights = vote_weights(field);
   if (weights.empty()) return;
-  for_each_row(field.box.height,
-               [&](int y) { vote_row(scale, field, weights, scale.hole, scale.picture, y, step); });
+  for_each_row(field.box.height, [&](int y) {
+    vote_row(scale, field, weights, scale.hole, scale.picture, {}, y, step);
+  });
 }
 
 cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where, int step) {
-  cv::Mat4b out = scale.picture.clone();
+  cv::Mat4b out = scale.picture(field.box).clone();
   const cv::Mat1f weights = vote_weights(field);
   if (weights.empty()) return out;
-  for_each_row(field.box.height,
-               [&](int y) { vote_row(scale, field, weights, where, out, y, step); });
+  for_each_row(field.box.height, [&](int y) {
+    vote_row(scale, field, weights, where, out, field.box.tl(), y, step);
+  });
   return out;
 }
 

@@ -74,9 +74,9 @@ void search(const Scale& scale, Field& field, const Preferences& preferences, in
 // targets on every step-th row and column vote: where the field is coherent they agree anyway.
 void vote(Scale& scale, const Field& field, int step = 1);
 
-// A copy of the picture in which the pixels where `where` is 255, within the field's box, hold
-// what the vote would set them to. For known pixels about the hole, that tells how far the
-// filling strays from what is there.
+// A copy of the picture within the field's box, in which the pixels where `where` (of the box's
+// size) is 255 hold what the vote would set them to. For known pixels about the hole, that tells
+// how far the filling strays from what is there.
 cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where, int step = 1);
 
 }  // namespace quorle::host::completion
