@@ -171,6 +171,22 @@ Field complete(std::vector<Scale>& scales, double nearness) {
   return field;
 }
 
+// The value of `cells`, each `cell` pixels wide, at the pixel x, y, from the four nearest.
+cv::Vec4f between(const cv::Mat4f& cells, int x, int y, int cell) {
+  const float u = std::clamp((static_cast<float>(x) + 0.5F) / static_cast<float>(cell) - 0.5F, 0.0F,
+                             static_cast<float>(cells.cols - 1));
+  const float v = std::clamp((static_cast<float>(y) + 0.5F) / static_cast<float>(cell) - 0.5F, 0.0F,
+                             static_cast<float>(cells.rows - 1));
+  const int left = static_cast<int>(u);
+  const int top = static_cast<int>(v);
+  const int right = std::min(left + 1, cells.cols - 1);
+  const int bottom = std::min(top + 1, cells.rows - 1);
+  const float across = u - static_cast<float>(left);
+  const float down = v - static_cast<float>(top);
+  return (1 - down) * ((1 - across) * cells(top, left) + across * cells(top, right)) +
+         down * ((1 - across) * cells(bottom, left) + across * cells(bottom, right));
+}
+
 // Evens out what the filling differs by from the pixels just outside the hole: the differences
 // there, smoothed along the rim, are spread over the hole, fading from the rim's own to their
 // mean over a wider reach deep inside. The texture stays; only its light and colour follow the
@@ -182,31 +198,35 @@ void match_rim(Scale& scale, const Field& field, double width) {
   cv::dilate(hole, rim, cv::Mat(5, 5, CV_8U, cv::Scalar(1)));
   rim &= ~hole;
   const cv::Mat4b predicted = completion::voted(scale, field, rim, vote_step(0));
-  // Three differences and a weight of 1 where they count.
-  cv::Mat4f differences(box.size(), cv::Vec4f());
-  for_each_row(box.height, [&](int y) {
-    for (int x = 0; x < box.width; ++x) {
-      if (rim(y, x) == 0) continue;
-      const cv::Vec4b& known = scale.picture(y + box.y, x + box.x);
-      const cv::Vec4b& guess = predicted(y, x);
-      cv::Vec4f difference(0, 0, 0, 1);
-      for (int c = 0; c < 3; ++c)
-        difference[c] = static_cast<float>(known[c]) - static_cast<float>(guess[c]);
-      // Far off, the filling has put an edge elsewhere: no shift of colour would mend that.
-      if (std::max({std::abs(difference[0]), std::abs(difference[1]), std::abs(difference[2])}) <=
-          most_rim_mismatch)
-        differences(y, x) = difference;
+  // The differences are smooth, so they are gathered into cells of `cell` by `cell` pixels: three
+  // sums of differences and a count of the pixels where they count.
+  constexpr int cell = 2;
+  cv::Mat4f cells((box.height + cell - 1) / cell, (box.width + cell - 1) / cell, cv::Vec4f());
+  for_each_row(cells.rows, [&](int row) {
+    for (int y = row * cell; y < std::min(box.height, (row + 1) * cell); ++y) {
+      for (int x = 0; x < box.width; ++x) {
+        if (rim(y, x) == 0) continue;
+        const cv::Vec4b& known = scale.picture(y + box.y, x + box.x);
+        const cv::Vec4b& guess = predicted(y, x);
+        cv::Vec4f difference(0, 0, 0, 1);
+        for (int c = 0; c < 3; ++c)
+          difference[c] = static_cast<float>(known[c]) - static_cast<float>(guess[c]);
+        // Far off, the filling has put an edge elsewhere: no shift of colour would mend that.
+        if (std::max({std::abs(difference[0]), std::abs(difference[1]), std::abs(difference[2])}) <=
+            most_rim_mismatch)
+          cells(row, x / cell) += difference;
+      }
     }
   });
   constexpr double near_sigma = 3;
-  const cv::Mat4f near = gaussian(differences, near_sigma);
-  const cv::Mat4f far = gaussian(differences, std::max(near_sigma, width / 2));
+  const cv::Mat4f near = gaussian(cells, near_sigma / cell);
+  const cv::Mat4f far = gaussian(cells, std::max(near_sigma, width / 2) / cell);
   // The wider reach counts for little where the rim is near.
   constexpr float far_weight = 0.05F;
   for_each_row(box.height, [&](int y) {
     for (int x = 0; x < box.width; ++x) {
       if (hole(y, x) == 0) continue;
-      const cv::Vec4f sum = near(y, x) + far_weight * far(y, x);
+      const cv::Vec4f sum = between(near, x, y, cell) + far_weight * between(far, x, y, cell);
       if (sum[3] <= 0) continue;
       cv::Vec4b& pixel = scale.picture(y + box.y, x + box.x);
       for (int c = 0; c < 3; ++c) pixel[c] = cv::saturate_cast<uchar>(pixel[c] + sum[c] / sum[3]);
