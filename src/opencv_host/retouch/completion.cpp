@@ -167,6 +167,8 @@ Field complete(std::vector<Scale>& scales, double nearness) {
       }
       completion::vote(scale, field, vote_step(level));
     }
+    // The coarser scales have done their part.
+    if (level > 0) scales.pop_back();
   }
   return field;
 }
@@ -262,9 +264,14 @@ bool complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& o
   const Field field = complete(scales, margin);
   match_rim(scales.front(), field, width);
 
-  cv::Mat3b filled;
-  cv::cvtColor(scales.front().picture, filled, cv::COLOR_BGRA2BGR);
-  filled(box - area.tl()).copyTo(picture(box), part);
+  const cv::Mat4b filled = scales.front().picture(box - area.tl());
+  for_each_row(box.height, [&](int y) {
+    for (int x = 0; x < box.width; ++x) {
+      if (part(y, x) == 0) continue;
+      const cv::Vec4b& colour = filled(y, x);
+      picture(y + box.y, x + box.x) = cv::Vec3b(colour[0], colour[1], colour[2]);
+    }
+  });
   return true;
 }
 

@@ -7,8 +7,13 @@
 #include <opencv2/imgproc.hpp>
 
 #include "opencv_host/core/parallel.h"
+#include "opencv_host/session.h"
 
 namespace quorle::host::completion {
+
+static_assert(opencv_host::longest_side <= std::numeric_limits<short>::max(),
+              "a place must fit in two shorts");
+
 namespace {
 
 constexpr int samples_per_patch = 3 * patch_side * patch_side;
@@ -136,7 +141,7 @@ class Searcher {
   // `step` before it and from a random search.
   QUORLE_INLINE void improve(cv::Point place, cv::Point step, int reach, Dice& dice) {
     const cv::Point target = place + field_.box.tl();
-    cv::Vec2i& kept = field_.sources(place);
+    Place& kept = field_.sources(place);
     float& kept_cost = field_.costs(place);
     cv::Point best(kept[0], kept[1]);
     float best_cost = kept_cost;
@@ -153,11 +158,11 @@ class Searcher {
     for (const cv::Point along : {cv::Point(step.x, 0), cv::Point(0, step.y)}) {
       const cv::Point neighbour = place - along;
       if (!inside(neighbour) || field_.targets(neighbour) == 0) continue;
-      const cv::Vec2i source = field_.sources(neighbour);
+      const Place source = field_.sources(neighbour);
       consider(cv::Point(source[0], source[1]) + along);
     }
     for (int radius = reach; radius >= 1; radius /= 2) consider(dice.about(best, radius));
-    kept = cv::Vec2i(best.x, best.y);
+    kept = place_of(best);
     kept_cost = best_cost;
   }
 
@@ -217,11 +222,11 @@ QUORLE_INLINE Ballot ballot(const Scale& scale, const Field& field, const cv::Ma
     const int row = place.y - dy;
     if (row < 0 || row >= field.box.height || (row + field.box.y) % step != 0) continue;
     const float* weight = weights.ptr<float>(row + patch_half) + patch_half;
-    const cv::Vec2i* sources = field.sources.ptr<cv::Vec2i>(row);
+    const Place* sources = field.sources.ptr<Place>(row);
     for (int dx = -patch_half; dx <= patch_half; ++dx) {
       const int column = place.x - dx;
       if (weight[column] == 0 || (column + field.box.x) % step != 0) continue;
-      const cv::Vec2i source = sources[column];
+      const Place source = sources[column];
       const cv::Vec4b colour = scale.picture(source[1] + dy, source[0] + dx);
       for (int channel = 0; channel < 3; ++channel)
         ballot.sum[channel] += weight[column] * colour[channel];
@@ -270,7 +275,7 @@ class Peeler {
                    [&](int index) { chosen[index] = best_for(ring[index] + field_.box.tl()); });
     for (std::size_t index = 0; index < ring.size(); ++index) {
       const cv::Point target = ring[index] + field_.box.tl();
-      field_.sources(ring[index]) = cv::Vec2i(chosen[index].x, chosen[index].y);
+      field_.sources(ring[index]) = place_of(chosen[index]);
       if (known_(target) != 0) continue;
       scale_.picture(target) = scale_.picture(chosen[index]);
       known_(target) = 255;
@@ -332,7 +337,7 @@ Field targets_of(const Scale& scale) {
       cv::Rect(patch_half, patch_half, size.width - 2 * patch_half, size.height - 2 * patch_half) &
       field.box;
   if (!inner.empty()) touched(inner).copyTo(field.targets(inner - field.box.tl()));
-  field.sources = cv::Mat2i(field.box.size(), cv::Vec2i(-1, -1));
+  field.sources = cv::Mat2s(field.box.size(), Place(-1, -1));
   field.costs = cv::Mat1f(field.box.size(), std::numeric_limits<float>::max());
   field.uses = cv::Mat1f::zeros(size);
   cv::Mat1f depths = cv::min(depths_in(scale.hole(field.box)), deepest);
@@ -383,11 +388,11 @@ Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Poi
             if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
             const cv::Point near = parent + cv::Point(dx, dy) - coarse.box.tl();
             if (!coarse_area.contains(near) || coarse.targets(near) == 0) continue;
-            const cv::Vec2i from = coarse.sources(near);
+            const Place from = coarse.sources(near);
             const cv::Point source =
                 2 * cv::Point(from[0], from[1]) + target - 2 * (near + coarse.box.tl());
             if (!usable_at(fine, source)) continue;
-            field.sources(y, x) = cv::Vec2i(source.x, source.y);
+            field.sources(y, x) = place_of(source);
             field.costs(y, x) = coarse.costs(near);
             found = true;
           }
@@ -396,7 +401,7 @@ Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Poi
       if (found) continue;
       Dice dice(0, target);
       const cv::Point source = spares[dice.below(spares.size())] * spare_factor;
-      field.sources(y, x) = cv::Vec2i(source.x, source.y);
+      field.sources(y, x) = place_of(source);
     }
   });
   return field;
@@ -408,7 +413,7 @@ void price(const Scale& scale, Field& field, const Preferences& preferences) {
   for (int y = 0; y < field.box.height; ++y) {
     for (int x = 0; x < field.box.width; ++x) {
       if (field.targets(y, x) == 0) continue;
-      const cv::Vec2i source = field.sources(y, x);
+      const Place source = field.sources(y, x);
       field.uses(source[1], source[0]) += 1;
     }
   }
@@ -420,7 +425,7 @@ void price(const Scale& scale, Field& field, const Preferences& preferences) {
     for (int x = 0; x < field.box.width; ++x) {
       if (field.targets(y, x) == 0) continue;
       const cv::Point target = cv::Point(x, y) + field.box.tl();
-      const cv::Vec2i from = field.sources(y, x);
+      const Place from = field.sources(y, x);
       const cv::Point source(from[0], from[1]);
       field.costs(y, x) =
           Pricing::cost(distance(scale.picture, target, source), pricing.factor(target, source));

@@ -14,6 +14,12 @@ namespace quorle::host::completion {
 inline constexpr int patch_half = 3;
 inline constexpr int patch_side = 2 * patch_half + 1;
 
+// A pixel of a scale, in two shorts: no picture is longer than 32766 pixels.
+using Place = cv::Vec2s;
+inline Place place_of(cv::Point point) {
+  return {static_cast<short>(point.x), static_cast<short>(point.y)};
+}
+
 // One scale of the picture being completed.
 struct Scale {
   cv::Mat4b picture;  // blue, green, red and 0; inside the hole, the filling so far
@@ -38,7 +44,7 @@ struct Preferences {
 struct Field {
   cv::Rect box;       // holds every pixel of the hole and the centre of every target
   cv::Mat1b targets;  // 255 at the centre of every patch that touches the hole
-  cv::Mat2i sources;  // the centre of the patch that each target copies, in the scale's pixels
+  cv::Mat2s sources;  // the centre of the patch that each target copies, in the scale's pixels
   cv::Mat1f costs;    // how unlike each target is to its source, with what is added to that
   cv::Mat1b depths;   // how far each pixel lies inside the hole, in tenths of a pixel, up to 20
   cv::Mat1f uses;     // over the whole scale: how many targets each source patch serves
