@@ -148,17 +148,23 @@ TEST(Inpaint, LeavesNoSeamAtTheRim) {
   EXPECT_LT(across_rim, 1.5 * before) << across_rim << " against " << before;
 }
 
-TEST(Inpaint, GivesTheSameBytesOnAnyNumberOfThreads) {
-  const cv::Mat picture = photo(400, 300);
-  cv::Mat hole = cv::Mat::zeros(picture.size(), CV_8U);
-  cv::ellipse(hole, {230, 140}, {90, 60}, 0, 0, 360, cv::Scalar(255), cv::FILLED);
+// The filling on one thread, after checking that eight give the same bytes.
+cv::Mat filled_alike_on_any_threads(const cv::Mat& picture, const cv::Mat& hole) {
   const Assets mask{{"userPhotoMask", hole}};
   cv::setNumThreads(1);
   const cv::Mat one = render("inpaint", picture, {}, mask);
   cv::setNumThreads(8);
   const cv::Mat eight = render("inpaint", picture, {}, mask);
   cv::setNumThreads(-1);
-  EXPECT_EQ(cv::norm(one, eight, cv::NORM_INF), 0);
+  EXPECT_EQ(cv::norm(one, eight, cv::NORM_INF), 0) << picture.size();
+  return one;
+}
+
+TEST(Inpaint, GivesTheSameBytesOnAnyNumberOfThreads) {
+  const cv::Mat picture = photo(400, 300);
+  cv::Mat hole = cv::Mat::zeros(picture.size(), CV_8U);
+  cv::ellipse(hole, {230, 140}, {90, 60}, 0, 0, 360, cv::Scalar(255), cv::FILLED);
+  filled_alike_on_any_threads(picture, hole);
 }
 
 TEST(Inpaint, FillsHolesOfEveryShapeAndPlaceAndLeavesTheRest) {
@@ -185,14 +191,7 @@ TEST(Inpaint, FillsHolesOfEveryShapeAndPlaceAndLeavesTheRest) {
   for (const auto& [size, areas] : cases) {
     const cv::Mat original = noise(size.width, size.height);
     const cv::Mat hole = hole_in(size, areas);
-    const Assets mask{{"userPhotoMask", hole}};
-    cv::setNumThreads(1);
-    const cv::Mat one = render("inpaint", original, {}, mask);
-    cv::setNumThreads(8);
-    const cv::Mat eight = render("inpaint", original, {}, mask);
-    cv::setNumThreads(-1);
-    EXPECT_EQ(cv::norm(one, eight, cv::NORM_INF), 0) << size;
-    cv::Mat outside = one.clone();
+    cv::Mat outside = filled_alike_on_any_threads(original, hole);
     original.copyTo(outside, hole);
     EXPECT_EQ(cv::norm(outside, original, cv::NORM_INF), 0) << size;
   }
