@@ -101,8 +101,8 @@ TEST(Inpaint, CarriesAPatternOnAcrossHolesOfEverySize) {
   cv::ellipse(ellipse, {130, 75}, {50, 30}, 20, 0, 360, cv::Scalar(255), cv::FILLED);
   cv::Mat dot = cv::Mat::zeros(truth.size(), CV_8U);
   dot.at<uchar>(70, 100) = 255;
-  // About 10 for the filling, 16 for the dot; the smooth filling misses by 80 to 100, and by 30
-  // for the dot.
+  // The mean difference over the three channels is about 5; the smooth filling's is 47 to 60, and
+  // 16 for the dot.
   for (const cv::Mat& hole :
        {ellipse, stroke_mask(truth.size(), 12), stroke_mask(truth.size(), 3), dot}) {
     cv::Mat holed = truth.clone();
@@ -110,8 +110,8 @@ TEST(Inpaint, CarriesAPatternOnAcrossHolesOfEverySize) {
     const cv::Mat filled = render("inpaint", holed, {}, {{"userPhotoMask", hole}});
     cv::Mat difference;
     cv::absdiff(filled, truth, difference);
-    EXPECT_LT(cv::mean(difference, hole)[0] + cv::mean(difference, hole)[2], 24)
-        << cv::countNonZero(hole) << " pixels";
+    const cv::Scalar mean = cv::mean(difference, hole);
+    EXPECT_LT((mean[0] + mean[1] + mean[2]) / 3, 12) << cv::countNonZero(hole) << " pixels";
   }
 }
 
@@ -148,17 +148,53 @@ TEST(Inpaint, LeavesNoSeamAtTheRim) {
   EXPECT_LT(across_rim, 1.5 * before) << across_rim << " against " << before;
 }
 
-TEST(Inpaint, GivesTheSameBytesOnAnyNumberOfThreads) {
-  const cv::Mat picture = photo(400, 300);
-  cv::Mat hole = cv::Mat::zeros(picture.size(), CV_8U);
-  cv::ellipse(hole, {230, 140}, {90, 60}, 0, 0, 360, cv::Scalar(255), cv::FILLED);
+// The filling on one thread, after checking that eight give the same bytes.
+cv::Mat filled_alike_on_any_threads(const cv::Mat& picture, const cv::Mat& hole) {
   const Assets mask{{"userPhotoMask", hole}};
   cv::setNumThreads(1);
   const cv::Mat one = render("inpaint", picture, {}, mask);
   cv::setNumThreads(8);
   const cv::Mat eight = render("inpaint", picture, {}, mask);
   cv::setNumThreads(-1);
-  EXPECT_EQ(cv::norm(one, eight, cv::NORM_INF), 0);
+  EXPECT_EQ(cv::norm(one, eight, cv::NORM_INF), 0) << picture.size();
+  return one;
+}
+
+TEST(Inpaint, GivesTheSameBytesOnAnyNumberOfThreads) {
+  const cv::Mat picture = photo(400, 300);
+  cv::Mat hole = cv::Mat::zeros(picture.size(), CV_8U);
+  cv::ellipse(hole, {230, 140}, {90, 60}, 0, 0, 360, cv::Scalar(255), cv::FILLED);
+  filled_alike_on_any_threads(picture, hole);
+}
+
+TEST(Inpaint, FillsHolesOfEveryShapeAndPlaceAndLeavesTheRest) {
+  const auto hole_in = [](cv::Size size, const std::vector<cv::Rect>& areas) {
+    cv::Mat hole = cv::Mat::zeros(size, CV_8U);
+    for (const cv::Rect& area : areas) hole(area & cv::Rect({}, size)) = 255;
+    return hole;
+  };
+  std::vector<cv::Rect> dots;
+  for (int i = 0; i < 12; ++i) dots.emplace_back(10 + 97 * (i % 4), 10 + 110 * (i / 4), 5, 5);
+  const struct {
+    cv::Size size;
+    std::vector<cv::Rect> areas;
+  } cases[] = {
+      {{3, 3}, {{1, 1, 1, 1}}},                          // smaller than a patch
+      {{50, 1}, {{20, 0, 5, 1}}},                        // a single row
+      {{1, 50}, {{0, 20, 1, 5}}},                        // a single column
+      {{120, 90}, {{0, 0, 30, 20}}},                     // in a corner
+      {{120, 90}, {{0, 30, 3, 40}}},                     // along an edge
+      {{400, 330}, dots},                                // far apart
+      {{160, 120}, {{0, 0, 148, 120}}},                  // all but a sliver
+      {{160, 120}, {{0, 0, 160, 60}, {0, 60, 80, 60}}},  // three quarters
+  };
+  for (const auto& [size, areas] : cases) {
+    const cv::Mat original = noise(size.width, size.height);
+    const cv::Mat hole = hole_in(size, areas);
+    cv::Mat outside = filled_alike_on_any_threads(original, hole);
+    original.copyTo(outside, hole);
+    EXPECT_EQ(cv::norm(outside, original, cv::NORM_INF), 0) << size;
+  }
 }
 
 TEST(AreaResizer, ScalesAndMovesTheAreaAndFillsTheGap) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
@@ -9,6 +10,7 @@
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"
 #include "opencv_host/retouch/patch_field.h"
+#include "opencv_host/retouch/smooth_fill.h"
 #include "opencv_host/smooth/gaussian.h"
 
 namespace quorle::host {
@@ -36,6 +38,8 @@ constexpr double sources_per_hole_pixel = 2;
 // At most this many spare sources, spread over the coarsest scale, stand in where a target finds
 // none about it.
 constexpr std::size_t most_spares = 4096;
+// The other parts of the hole in a crop are filled smoothly meanwhile, looking this far about.
+constexpr int guess_radius = 3;
 // Parts of the hole that come nearer each other than this are completed as one.
 constexpr int group_gap = 2 * least_margin + 1;
 
@@ -50,8 +54,15 @@ struct Rounds {
 constexpr int coarsest_rounds = 8;
 constexpr int fine_reach = 8;
 
-Rounds rounds_at(int level, int levels, int coarsest_reach) {
-  if (level == levels - 1) return {coarsest_rounds, 2, coarsest_reach};
+// When the hole cannot be halved down to a patch or so, the coarsest scale is large: its rounds
+// are cut so that they search about this many targets in all.
+constexpr double most_coarsest_work = 8 * 200'000.0;
+
+Rounds rounds_at(int level, int levels, int coarsest_reach, int targets) {
+  if (level == levels - 1) {
+    const int affordable = static_cast<int>(most_coarsest_work / std::max(targets, 1));
+    return {std::clamp(affordable, 2, coarsest_rounds), 2, coarsest_reach};
+  }
   if (level == 0) return {1, 1, fine_reach};
   return {std::min(1 + level, 3), 2, fine_reach};
 }
@@ -150,14 +161,12 @@ Field complete(std::vector<Scale>& scales, double nearness) {
     // Beyond four times the nearness a source costs 17 times as much: no use looking there.
     const int coarsest_reach = std::min(std::max(scale.picture.cols, scale.picture.rows),
                                         static_cast<int>(std::ceil(4 * scaled_nearness)));
-    const Rounds rounds = rounds_at(level, levels, coarsest_reach);
+    field = level == levels - 1
+                ? completion::targets_of(scale)
+                : completion::enlarged(field, scale, spares, 1 << (levels - 1 - level));
+    const Rounds rounds = rounds_at(level, levels, coarsest_reach, cv::countNonZero(field.targets));
     const Preferences preferences{.nearness = scaled_nearness, .reach = rounds.reach};
-    if (level == levels - 1) {
-      field = completion::targets_of(scale);
-      completion::peel(scale, field, spares, preferences);
-    } else {
-      field = completion::enlarged(field, scale, spares, 1 << (levels - 1 - level));
-    }
+    if (level == levels - 1) completion::peel(scale, field, spares, preferences);
     completion::vote(scale, field, vote_step(level));
     for (int round = 0; round < rounds.rounds; ++round) {
       completion::price(scale, field, preferences);
@@ -197,7 +206,8 @@ void match_rim(Scale& scale, const Field& field, double width) {
   const cv::Rect box = field.box;
   const cv::Mat1b hole = scale.hole(box);
   cv::Mat1b rim;
-  cv::dilate(hole, rim, cv::Mat(5, 5, CV_8U, cv::Scalar(1)));
+  cv::dilate(hole, rim, cv::Mat(5, 5, CV_8U, cv::Scalar(1)), {-1, -1}, 1,
+             cv::BORDER_CONSTANT | cv::BORDER_ISOLATED, cv::Scalar(0));
   rim &= ~hole;
   const cv::Mat4b predicted = completion::voted(scale, field, rim, vote_step(0));
   // The differences are smooth, so they are gathered into cells of `cell` by `cell` pixels: three
@@ -236,24 +246,31 @@ void match_rim(Scale& scale, const Field& field, double width) {
   });
 }
 
-// Completes the pixels of `part`, a mask of the picture's rectangle `box`; false if no patch may
-// be copied for them.
-bool complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& open,
-                   const cv::Mat1b& part, const cv::Rect& box) {
-  const double width = width_of(part);
-  const double hole_pixels = cv::countNonZero(part);
-  int margin = std::max(least_margin, static_cast<int>(std::ceil(first_margin * width)));
+// The rectangle of the photo about a part of the hole, of `box`, in which it is completed, and the
+// margin about the box; none if no patch there may be copied. The search starts about the part
+// and widens while it finds too few sources among those that `usable` marks.
+struct Crop {
   cv::Rect area;
+  int margin;
+};
+
+std::optional<Crop> crop_for(const cv::Rect& box, double width, double hole_pixels,
+                             const cv::Mat1b& usable) {
+  int margin = std::max(least_margin, static_cast<int>(std::ceil(first_margin * width)));
   for (;; margin *= 2) {
-    area = widened(box, margin, picture.size());
-    const double sources = cv::countNonZero(usable_in(open(area)));
-    if (area.size() == picture.size() || sources >= sources_per_hole_pixel * hole_pixels) {
-      if (sources == 0) return false;
-      break;
+    const cv::Rect area = widened(box, margin, usable.size());
+    const double sources = cv::countNonZero(usable(area));
+    if (area.size() == usable.size() || sources >= sources_per_hole_pixel * hole_pixels) {
+      if (sources == 0) return std::nullopt;
+      return Crop{area, margin};
     }
   }
+}
 
-  std::vector<Scale> scales{scale_of(picture(area), hole(area), open(area))};
+// The scales on which a part of the hole `width` wide is completed, the finest first.
+std::vector<Scale> scales_of(const cv::Mat3b& photo, const cv::Mat1b& part, const cv::Mat1b& open,
+                             double width) {
+  std::vector<Scale> scales{scale_of(photo, part, open)};
   for (double scaled = width; scaled > coarsest_width; scaled /= 2) {
     const Scale& last = scales.back();
     if (std::min(last.picture.cols, last.picture.rows) < narrowest_scale) break;
@@ -261,7 +278,27 @@ bool complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& o
     if (cv::countNonZero(next.usable) == 0) break;
     scales.push_back(std::move(next));
   }
-  const Field field = complete(scales, margin);
+  return scales;
+}
+
+// Completes the pixels of `part`, a mask of the picture's rectangle `box`; false if no patch may
+// be copied for them.
+bool complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& open,
+                   const cv::Mat1b& usable, const cv::Mat1b& part, const cv::Rect& box) {
+  const double width = width_of(part);
+  const std::optional<Crop> crop = crop_for(box, width, cv::countNonZero(part), usable);
+  if (!crop) return false;
+  const cv::Rect area = crop->area;
+  cv::Mat1b mine = cv::Mat1b::zeros(area.size());
+  part.copyTo(mine(box - area.tl()));
+  // Other parts of the hole in the crop are no sources; meanwhile they hold a smooth guess, which
+  // no patch takes for the photo.
+  cv::Mat3b photo = picture(area);
+  if (cv::countNonZero(hole(area) & ~mine) > 0)
+    photo = smoothly_filled(photo, hole(area), guess_radius);
+
+  std::vector<Scale> scales = scales_of(photo, mine, open(area), width);
+  const Field field = complete(scales, crop->margin);
   match_rim(scales.front(), field, width);
 
   const cv::Mat4b filled = scales.front().picture(box - area.tl());
@@ -277,32 +314,46 @@ bool complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& o
 
 }  // namespace
 
-cv::Mat1b complete_into(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& fill,
-                        const cv::Mat1b& allowed) {
-  cv::Mat1b open = ~hole;
-  if (!allowed.empty()) open &= allowed;
+namespace {
+
+struct Part {
+  cv::Rect box;
+  cv::Mat1b mask;  // of the box's size
+};
+
+// The parts of `fill`, each with those that come this near it: they are completed together.
+std::vector<Part> parts_of(const cv::Mat1b& fill) {
+  cv::Mat1b near;
+  cv::dilate(fill, near, cv::Mat(group_gap, group_gap, CV_8U, cv::Scalar(1)));
   cv::Mat labels;
   cv::Mat stats;
-  int parts = 0;
-  {
-    // Parts of the hole this near one another are completed together. Each takes a square of
-    // the gap's side, so there are too few for the labels to overflow.
-    cv::Mat1b near;
-    cv::dilate(fill, near, cv::Mat(group_gap, group_gap, CV_8U, cv::Scalar(1)));
-    cv::Mat centres;
-    parts = cv::connectedComponentsWithStats(near, labels, stats, centres, 8, CV_16U);
-  }
-  cv::Mat1b left;
-  for (int label = 1; label < parts; ++label) {
+  cv::Mat centres;
+  const int count = cv::connectedComponentsWithStats(near, labels, stats, centres, 8, CV_32S);
+  std::vector<Part> parts;
+  for (int label = 1; label < count; ++label) {
     const cv::Rect reach(
         stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
         stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
     const cv::Mat1b mine = fill(reach) & (labels(reach) == label);
-    const cv::Rect box = cv::boundingRect(mine) + reach.tl();
-    const cv::Mat1b part = mine(box - reach.tl());
-    if (complete_part(picture, hole, open, part, box)) continue;
+    const cv::Rect box = cv::boundingRect(mine);
+    parts.push_back({box + reach.tl(), mine(box).clone()});
+  }
+  return parts;
+}
+
+}  // namespace
+
+cv::Mat1b complete_into(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& fill,
+                        const cv::Mat1b& allowed) {
+  cv::Mat1b open = ~hole;
+  if (!allowed.empty()) open &= allowed;
+  const cv::Mat1b usable = usable_in(open);
+  if (cv::countNonZero(usable) == 0) return fill.clone();
+  cv::Mat1b left;
+  for (const Part& part : parts_of(fill)) {
+    if (complete_part(picture, hole, open, usable, part.mask, part.box)) continue;
     if (left.empty()) left = cv::Mat1b::zeros(fill.size());
-    left(box).setTo(255, part);
+    left(part.box).setTo(255, part.mask);
   }
   return left;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <opencv2/imgproc.hpp>
 
@@ -327,6 +328,33 @@ class Peeler {
   cv::Mat1b known_;
 };
 
+struct Inherited {
+  cv::Point source;
+  float cost;
+};
+
+// The source of the fine `target`'s parent on the coarse scale, at twice the place, or failing
+// that one of its neighbours' moved alike; none if no such source is usable.
+std::optional<Inherited> inherited_source(const Field& coarse, const Scale& fine,
+                                          cv::Point target) {
+  const cv::Rect area({}, coarse.box.size());
+  const cv::Point parent(target.x / 2, target.y / 2);
+  for (int ring = 0; ring <= 2; ++ring) {
+    for (int dy = -ring; dy <= ring; ++dy) {
+      for (int dx = -ring; dx <= ring; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        const cv::Point near = parent + cv::Point(dx, dy) - coarse.box.tl();
+        if (!area.contains(near) || coarse.targets(near) == 0) continue;
+        const Place from = coarse.sources(near);
+        const cv::Point source =
+            2 * cv::Point(from[0], from[1]) + target - 2 * (near + coarse.box.tl());
+        if (usable_at(fine, source)) return Inherited{source, coarse.costs(near)};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Field targets_of(const Scale& scale) {
@@ -353,60 +381,37 @@ Field targets_of(const Scale& scale) {
 void peel(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
           const Preferences& preferences) {
   Peeler peeler(scale, field, spares, preferences);
+  // The n-th ring holds the targets in the hole deeper than n - 1 pixels and at most n deep; the
+  // last, those about it, in the known part.
   const cv::Mat1f depths = depths_in(scale.hole(field.box));
-  double deepest_here = 0;
-  cv::minMaxLoc(depths, nullptr, &deepest_here, nullptr, nullptr, scale.hole(field.box));
-  for (float low = 0; low < deepest_here; ++low) {
-    std::vector<cv::Point> ring;
-    for (int y = 0; y < field.box.height; ++y) {
-      for (int x = 0; x < field.box.width; ++x) {
-        const float depth = depths(y, x);
-        if (field.targets(y, x) != 0 && depth > low && depth <= low + 1) ring.emplace_back(x, y);
-      }
-    }
-    peeler.lay(ring);
-  }
-  // The targets about the hole, centred on known pixels.
-  std::vector<cv::Point> rim;
+  std::vector<std::vector<cv::Point>> rings(1);
   for (int y = 0; y < field.box.height; ++y) {
     for (int x = 0; x < field.box.width; ++x) {
-      if (field.targets(y, x) != 0 && field.sources(y, x)[0] < 0) rim.emplace_back(x, y);
+      if (field.targets(y, x) == 0) continue;
+      const float depth = depths(y, x);
+      const auto ring = depth > 0 ? static_cast<std::size_t>(std::ceil(depth)) : 0;
+      if (ring >= rings.size()) rings.resize(ring + 1);
+      rings[ring].emplace_back(x, y);
     }
   }
-  peeler.lay(rim);
+  for (std::size_t ring = 1; ring < rings.size(); ++ring) peeler.lay(rings[ring]);
+  peeler.lay(rings.front());
 }
 
 Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Point>& spares,
                int spare_factor) {
   Field field = targets_of(fine);
-  const cv::Rect coarse_area({}, coarse.box.size());
   for_each_row(field.box.height, [&](int y) {
     for (int x = 0; x < field.box.width; ++x) {
       if (field.targets(y, x) == 0) continue;
       const cv::Point target = cv::Point(x, y) + field.box.tl();
-      const cv::Point parent(target.x / 2, target.y / 2);
-      // The parent's source, or failing that one of its neighbours'.
-      bool found = false;
-      for (int ring = 0; ring <= 2 && !found; ++ring) {
-        for (int dy = -ring; dy <= ring && !found; ++dy) {
-          for (int dx = -ring; dx <= ring && !found; ++dx) {
-            if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
-            const cv::Point near = parent + cv::Point(dx, dy) - coarse.box.tl();
-            if (!coarse_area.contains(near) || coarse.targets(near) == 0) continue;
-            const Place from = coarse.sources(near);
-            const cv::Point source =
-                2 * cv::Point(from[0], from[1]) + target - 2 * (near + coarse.box.tl());
-            if (!usable_at(fine, source)) continue;
-            field.sources(y, x) = place_of(source);
-            field.costs(y, x) = coarse.costs(near);
-            found = true;
-          }
-        }
+      if (const auto inherited = inherited_source(coarse, fine, target)) {
+        field.sources(y, x) = place_of(inherited->source);
+        field.costs(y, x) = inherited->cost;
+        continue;
       }
-      if (found) continue;
       Dice dice(0, target);
-      const cv::Point source = spares[dice.below(spares.size())] * spare_factor;
-      field.sources(y, x) = place_of(source);
+      field.sources(y, x) = place_of(spares[dice.below(spares.size())] * spare_factor);
     }
   });
   return field;

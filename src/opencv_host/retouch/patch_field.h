@@ -56,13 +56,13 @@ Field targets_of(const Scale& scale);
 // Fills the hole of the coarsest scale from its rim inwards, a ring at a time: each pixel takes
 // the centre of the source whose known pixels, and those of the rings before, match its patch best.
 // `spares` are usable sources spread over the scale, for targets that find none near. Then
-// every target has a source, and the costs are up to date.
+// every target has a source; the costs are left to `price`.
 void peel(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
           const Preferences& preferences);
 
 // The field of the coarser scale carried to `fine`, which has twice its size: each target copies
 // from twice as far as its coarse one did. `spares` are as for `peel`, `spare_factor` times
-// smaller than `fine`. The costs are left to `price`.
+// smaller than `fine`. Each target keeps its coarse one's cost until `price`.
 Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Point>& spares,
                int spare_factor);
 
