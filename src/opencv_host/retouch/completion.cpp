@@ -281,14 +281,11 @@ std::vector<Scale> scales_of(const cv::Mat3b& photo, const cv::Mat1b& part, cons
   return scales;
 }
 
-// Completes the pixels of `part`, a mask of the picture's rectangle `box`; false if no patch may
-// be copied for them.
-bool complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& open,
-                   const cv::Mat1b& usable, const cv::Mat1b& part, const cv::Rect& box) {
+// Completes the pixels of `part`, a mask of the picture's rectangle `box`, within the crop.
+void complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& open,
+                   const cv::Mat1b& part, const cv::Rect& box, const Crop& crop) {
   const double width = width_of(part);
-  const std::optional<Crop> crop = crop_for(box, width, cv::countNonZero(part), usable);
-  if (!crop) return false;
-  const cv::Rect area = crop->area;
+  const cv::Rect area = crop.area;
   cv::Mat1b mine = cv::Mat1b::zeros(area.size());
   part.copyTo(mine(box - area.tl()));
   // Other parts of the hole in the crop are no sources; meanwhile they hold a smooth guess, which
@@ -298,7 +295,7 @@ bool complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& o
     photo = smoothly_filled(photo, hole(area), guess_radius);
 
   std::vector<Scale> scales = scales_of(photo, mine, open(area), width);
-  const Field field = complete(scales, crop->margin);
+  const Field field = complete(scales, crop.margin);
   match_rim(scales.front(), field, width);
 
   const cv::Mat4b filled = scales.front().picture(box - area.tl());
@@ -309,7 +306,6 @@ bool complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& o
       picture(y + box.y, x + box.x) = cv::Vec3b(colour[0], colour[1], colour[2]);
     }
   });
-  return true;
 }
 
 }  // namespace
@@ -350,10 +346,27 @@ cv::Mat1b complete_into(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat
   const cv::Mat1b usable = usable_in(open);
   if (cv::countNonZero(usable) == 0) return fill.clone();
   cv::Mat1b left;
+  // Parts that must search the whole photo are completed together, on one set of scales.
+  cv::Mat1b everywhere;
+  int widest_margin = 0;
   for (const Part& part : parts_of(fill)) {
-    if (complete_part(picture, hole, open, usable, part.mask, part.box)) continue;
-    if (left.empty()) left = cv::Mat1b::zeros(fill.size());
-    left(part.box).setTo(255, part.mask);
+    const std::optional<Crop> crop =
+        crop_for(part.box, width_of(part.mask), cv::countNonZero(part.mask), usable);
+    if (!crop) {
+      if (left.empty()) left = cv::Mat1b::zeros(fill.size());
+      left(part.box).setTo(255, part.mask);
+    } else if (crop->area.size() == fill.size()) {
+      if (everywhere.empty()) everywhere = cv::Mat1b::zeros(fill.size());
+      everywhere(part.box).setTo(255, part.mask);
+      widest_margin = std::max(widest_margin, crop->margin);
+    } else {
+      complete_part(picture, hole, open, part.mask, part.box, *crop);
+    }
+  }
+  if (!everywhere.empty()) {
+    const cv::Rect box = cv::boundingRect(everywhere);
+    complete_part(picture, hole, open, everywhere(box), box,
+                  {cv::Rect({}, fill.size()), widest_margin});
   }
   return left;
 }
