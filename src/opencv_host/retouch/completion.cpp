@@ -26,6 +26,9 @@ constexpr double coarsest_width = 8;
 // Nor is a scale halved once it is narrower than this, in pixels: the coarser one would hold
 // too few patches to copy.
 constexpr int narrowest_scale = 9 * patch_side;
+// Nor is it halved once the coarser scale would keep fewer sources than this for each of its
+// pixels in the hole: there the few sources left would be copied whole, objects and all.
+constexpr double fewest_sources_to_halve = 0.25;
 // Just outside the hole, a pixel that the filling misses by more than this, in levels, is left
 // out when the filling's colours are evened out to the rim's.
 constexpr float most_rim_mismatch = 30;
@@ -248,19 +251,19 @@ void match_rim(Scale& scale, const Field& field, double width) {
 
 // The rectangle of the photo about a part of the hole, of `box`, in which it is completed, and the
 // margin about the box; none if no patch there may be copied. The search starts about the part
-// and widens while it finds too few sources among those that `usable` marks.
+// and widens while the rectangle holds too few whole patches where the photo is `open`.
 struct Crop {
   cv::Rect area;
   int margin;
 };
 
 std::optional<Crop> crop_for(const cv::Rect& box, double width, double hole_pixels,
-                             const cv::Mat1b& usable) {
+                             const cv::Mat1b& open) {
   int margin = std::max(least_margin, static_cast<int>(std::ceil(first_margin * width)));
   for (;; margin *= 2) {
-    const cv::Rect area = widened(box, margin, usable.size());
-    const double sources = cv::countNonZero(usable(area));
-    if (area.size() == usable.size() || sources >= sources_per_hole_pixel * hole_pixels) {
+    const cv::Rect area = widened(box, margin, open.size());
+    const double sources = cv::countNonZero(usable_in(open(area)));
+    if (area.size() == open.size() || sources >= sources_per_hole_pixel * hole_pixels) {
       if (sources == 0) return std::nullopt;
       return Crop{area, margin};
     }
@@ -275,7 +278,8 @@ std::vector<Scale> scales_of(const cv::Mat3b& photo, const cv::Mat1b& part, cons
     const Scale& last = scales.back();
     if (std::min(last.picture.cols, last.picture.rows) < narrowest_scale) break;
     Scale next = halved(last);
-    if (cv::countNonZero(next.usable) == 0) break;
+    const int sources = cv::countNonZero(next.usable);
+    if (sources == 0 || sources < fewest_sources_to_halve * cv::countNonZero(next.hole)) break;
     scales.push_back(std::move(next));
   }
   return scales;
@@ -343,15 +347,14 @@ cv::Mat1b complete_into(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat
                         const cv::Mat1b& allowed) {
   cv::Mat1b open = ~hole;
   if (!allowed.empty()) open &= allowed;
-  const cv::Mat1b usable = usable_in(open);
-  if (cv::countNonZero(usable) == 0) return fill.clone();
+  if (cv::countNonZero(usable_in(open)) == 0) return fill.clone();
   cv::Mat1b left;
   // Parts that must search the whole photo are completed together, on one set of scales.
   cv::Mat1b everywhere;
   int widest_margin = 0;
   for (const Part& part : parts_of(fill)) {
     const std::optional<Crop> crop =
-        crop_for(part.box, width_of(part.mask), cv::countNonZero(part.mask), usable);
+        crop_for(part.box, width_of(part.mask), cv::countNonZero(part.mask), open);
     if (!crop) {
       if (left.empty()) left = cv::Mat1b::zeros(fill.size());
       left(part.box).setTo(255, part.mask);

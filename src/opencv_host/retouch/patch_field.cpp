@@ -90,7 +90,7 @@ QUORLE_INLINE float distance(const cv::Mat4b& picture, cv::Point target, cv::Poi
   return static_cast<float>(sum);
 }
 
-// The same over the pixels of the target's patch that are `known`, each counting its share of 255.
+// The same over the pixels of the target's patch that are `known`.
 float known_distance(const cv::Mat4b& picture, const cv::Mat1b& known, cv::Point target,
                      cv::Point source, float budget) {
   int sum = 0;
@@ -100,12 +100,10 @@ float known_distance(const cv::Mat4b& picture, const cv::Mat1b& known, cv::Point
     const uchar* mask = known.ptr(target.y + row) + target.x - patch_half;
     for (int column = 0; column < patch_side; ++column) {
       if (mask[column] == 0) continue;
-      int squares = 0;
       for (int channel = 0; channel < 3; ++channel) {
         const int difference = a[4 * column + channel] - b[4 * column + channel];
-        squares += difference * difference;
+        sum += difference * difference;
       }
-      sum += squares * mask[column] / 255;
     }
     if (static_cast<float>(sum) >= budget) break;
   }
@@ -260,9 +258,6 @@ void vote_row(const Scale& scale, const Field& field, const cv::Mat1f& weights,
 
 // Lays down the hole of the coarsest scale a ring at a time.
 class Peeler {
-  // A pixel laid down is a guess: it counts half as much as one of the photo's own.
-  static constexpr uchar guessed = 128;
-
  public:
   Peeler(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
          const Preferences& preferences)
@@ -284,7 +279,7 @@ class Peeler {
       field_.sources(ring[index]) = place_of(chosen[index]);
       if (known_(target) != 0) continue;
       scale_.picture(target) = scale_.picture(chosen[index]);
-      known_(target) = guessed;
+      known_(target) = 255;
     }
   }
 
