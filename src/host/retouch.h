@@ -10,10 +10,10 @@ namespace quorle::host {
 
 // Fills the masked area from its surroundings, at every size, with patches of the photo itself,
 // coarse to fine, so that its texture and structure carry on into it and no seam shows; near
-// patches are preferred, and none is copied into it twice if another will do. Only where the
-// photo keeps no whole patch to copy is it filled smoothly, by Telea's fast marching method
-// (2004), which looks `radius` pixels around each pixel, 1 to 20. A mask that leaves no
-// surroundings changes nothing. The same on any number of threads.
+// patches are preferred, and none is copied into it twice if another will do. `radius`, 1 to 20,
+// is how far the smooth guesses look: of the other parts of the area while one is filled, and of
+// what no whole patch of the photo can fill, by Telea's fast marching method (2004). A mask that
+// leaves no surroundings changes nothing. The same on any number of threads.
 void inpaint(Image source, Image mask, Image destination, double radius);
 
 struct Placing {

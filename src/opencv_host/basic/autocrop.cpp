@@ -3,6 +3,7 @@
 #include "host/geometry.h"
 #include "opencv_host/core/call.h"
 #include "opencv_host/core/parallel.h"
+#include "opencv_host/core/rects.h"
 
 namespace quorle::host {
 
@@ -18,8 +19,7 @@ void autocrop(Image source, Image destination, double margin) {
         cv::extractChannel(in, alpha, 3);
         cv::compare(alpha, cv::Mat::zeros(alpha.size(), alpha.type()), out, cv::CMP_NE);
       }));
-  const cv::Rect widened = box - cv::Point(reach, reach) + cv::Size(2 * reach, 2 * reach);
-  call.write(destination, box.empty() ? pixels : pixels(widened & cv::Rect({}, pixels.size())));
+  call.write(destination, box.empty() ? pixels : pixels(widened(box, reach, pixels.size())));
 }
 
 }  // namespace quorle::host

@@ -7,8 +7,10 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "opencv_host/basic/morphology.h"
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"
+#include "opencv_host/core/rects.h"
 #include "opencv_host/retouch/patch_field.h"
 #include "opencv_host/retouch/smooth_fill.h"
 #include "opencv_host/smooth/gaussian.h"
@@ -41,10 +43,8 @@ constexpr double sources_per_hole_pixel = 2;
 // At most this many spare sources, spread over the coarsest scale, stand in where a target finds
 // none about it.
 constexpr std::size_t most_spares = 4096;
-// The other parts of the hole in a crop are filled smoothly meanwhile, looking this far about.
-constexpr int guess_radius = 3;
-// Parts of the hole that come nearer each other than this are completed as one.
-constexpr int group_gap = 2 * least_margin + 1;
+// Parts of the hole that come within twice this of each other are completed as one.
+constexpr int group_reach = least_margin;
 
 // How often the field is searched and the hole voted at each scale. The coarsest decides what
 // goes where and is small; the finer ones start from a close match and bring back the detail,
@@ -148,10 +148,6 @@ double width_of(const cv::Mat1b& hole) {
   return 2 * most;
 }
 
-cv::Rect widened(const cv::Rect& box, int margin, cv::Size size) {
-  return (box - cv::Point(margin, margin) + cv::Size(2 * margin, 2 * margin)) & cv::Rect({}, size);
-}
-
 // Completes the scales from the coarsest, the last, to the finest, the first. `nearness` is in
 // pixels of the finest.
 Field complete(std::vector<Scale>& scales, double nearness) {
@@ -208,10 +204,7 @@ cv::Vec4f between(const cv::Mat4f& cells, int x, int y, int cell) {
 void match_rim(Scale& scale, const Field& field, double width) {
   const cv::Rect box = field.box;
   const cv::Mat1b hole = scale.hole(box);
-  cv::Mat1b rim;
-  cv::dilate(hole, rim, cv::Mat(5, 5, CV_8U, cv::Scalar(1)), {-1, -1}, 1,
-             cv::BORDER_CONSTANT | cv::BORDER_ISOLATED, cv::Scalar(0));
-  rim &= ~hole;
+  const cv::Mat1b rim = dilated(hole, Element::square, 2) & ~hole;
   const cv::Mat4b predicted = completion::voted(scale, field, rim, vote_step(0));
   // The differences are smooth, so they are gathered into cells of `cell` by `cell` pixels: three
   // sums of differences and a count of the pixels where they count.
@@ -286,7 +279,7 @@ std::vector<Scale> scales_of(const cv::Mat3b& photo, const cv::Mat1b& part, cons
 }
 
 // Completes the pixels of `part`, a mask of the picture's rectangle `box`, within the crop.
-void complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& open,
+void complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& open, int radius,
                    const cv::Mat1b& part, const cv::Rect& box, const Crop& crop) {
   const double width = width_of(part);
   const cv::Rect area = crop.area;
@@ -295,8 +288,7 @@ void complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& o
   // Other parts of the hole in the crop are no sources; meanwhile they hold a smooth guess, which
   // no patch takes for the photo.
   cv::Mat3b photo = picture(area);
-  if (cv::countNonZero(hole(area) & ~mine) > 0)
-    photo = smoothly_filled(photo, hole(area), guess_radius);
+  if (cv::countNonZero(hole(area) & ~mine) > 0) photo = smoothly_filled(photo, hole(area), radius);
 
   std::vector<Scale> scales = scales_of(photo, mine, open(area), width);
   const Field field = complete(scales, crop.margin);
@@ -323,8 +315,7 @@ struct Part {
 
 // The parts of `fill`, each with those that come this near it: they are completed together.
 std::vector<Part> parts_of(const cv::Mat1b& fill) {
-  cv::Mat1b near;
-  cv::dilate(fill, near, cv::Mat(group_gap, group_gap, CV_8U, cv::Scalar(1)));
+  const cv::Mat1b near = dilated(fill, Element::square, group_reach);
   cv::Mat labels;
   cv::Mat stats;
   cv::Mat centres;
@@ -344,7 +335,7 @@ std::vector<Part> parts_of(const cv::Mat1b& fill) {
 }  // namespace
 
 cv::Mat1b complete_into(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& fill,
-                        const cv::Mat1b& allowed) {
+                        const cv::Mat1b& allowed, int radius) {
   cv::Mat1b open = ~hole;
   if (!allowed.empty()) open &= allowed;
   if (cv::countNonZero(usable_in(open)) == 0) return fill.clone();
@@ -363,12 +354,12 @@ cv::Mat1b complete_into(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat
       everywhere(part.box).setTo(255, part.mask);
       widest_margin = std::max(widest_margin, crop->margin);
     } else {
-      complete_part(picture, hole, open, part.mask, part.box, *crop);
+      complete_part(picture, hole, open, radius, part.mask, part.box, *crop);
     }
   }
   if (!everywhere.empty()) {
     const cv::Rect box = cv::boundingRect(everywhere);
-    complete_part(picture, hole, open, everywhere(box), box,
+    complete_part(picture, hole, open, radius, everywhere(box), box,
                   {cv::Rect({}, fill.size()), widest_margin});
   }
   return left;

@@ -12,9 +12,10 @@ namespace quorle::host {
 // holds every pixel that is missing, `fill` among them: none of them is copied from, nor trusted.
 // Sources are patches wholly where `allowed` is 255, when it is given; near ones, and ones that
 // serve no other part of the hole yet, are preferred. Parts of the hole far apart are completed
-// apart. Returns the pixels of `fill` left as they were, for want of a patch to copy, or an empty
+// apart; while one is, the others near it hold a smooth guess that looks `radius` pixels about.
+// Returns the pixels of `fill` left as they were, for want of a patch to copy, or an empty
 // matrix if there are none.
 cv::Mat1b complete_into(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& fill,
-                        const cv::Mat1b& allowed);
+                        const cv::Mat1b& allowed, int radius);
 
 }  // namespace quorle::host

@@ -13,8 +13,8 @@ cv::Mat inpainted(const cv::Mat3b& photo, const cv::Mat1b& hole, int radius,
   cv::Mat3b result = copy_of(photo);
   const auto missing = static_cast<std::size_t>(cv::countNonZero(hole));
   if (missing == 0 || missing == hole.total()) return result;
-  cv::Mat1b left = complete_into(result, hole, hole, sources);
-  if (!sources.empty() && !left.empty()) left = complete_into(result, hole, left, {});
+  cv::Mat1b left = complete_into(result, hole, hole, sources, radius);
+  if (!sources.empty() && !left.empty()) left = complete_into(result, hole, left, {}, radius);
   // Where the photo keeps no whole patch to copy.
   if (!left.empty()) result = smoothly_filled(result, left, radius);
   return result;

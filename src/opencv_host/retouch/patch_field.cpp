@@ -7,6 +7,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "opencv_host/basic/morphology.h"
 #include "opencv_host/core/parallel.h"
 #include "opencv_host/session.h"
 
@@ -355,8 +356,7 @@ std::optional<Inherited> inherited_source(const Field& coarse, const Scale& fine
 Field targets_of(const Scale& scale) {
   const cv::Size size = scale.picture.size();
   Field field;
-  cv::Mat1b touched;
-  cv::dilate(scale.hole, touched, cv::Mat(patch_side, patch_side, CV_8U, cv::Scalar(1)));
+  const cv::Mat1b touched = dilated(scale.hole, Element::square, patch_half);
   field.box = cv::boundingRect(touched);
   field.targets = cv::Mat1b::zeros(field.box.size());
   // A target's patch lies wholly in the picture; the hole's pixels on the border are covered by

@@ -7,6 +7,7 @@
 
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"
+#include "opencv_host/core/rects.h"
 #include "opencv_host/smooth/gaussian.h"
 
 namespace quorle::host {
@@ -89,8 +90,7 @@ cv::Mat3b smoothly_filled(const cv::Mat3b& photo, const cv::Mat1b& hole, int rad
   const cv::Rect box = cv::boundingRect(hole);
   if (box.empty()) return result;
   const int margin = radius + std::max(box.width, box.height) / 16;
-  const cv::Rect area = (box - cv::Point(margin, margin) + cv::Size(2 * margin, 2 * margin)) &
-                        cv::Rect({}, photo.size());
+  const cv::Rect area = widened(box, margin, photo.size());
   copy_into_hole(filling_for({photo(area), hole(area)}, radius), hole(area), result(area));
   return result;
 }
