@@ -43,6 +43,13 @@ constexpr double sources_per_hole_pixel = 2;
 // At most this many spare sources, spread over the coarsest scale, stand in where a target finds
 // none about it.
 constexpr std::size_t most_spares = 4096;
+// Near the rim, the smooth fill's local colours are a sure guess of the truth's: a source whose
+// mean colour strays from them there costs as much as a patch that strays by `guide_weight` times
+// as much at every pixel. Deeper in, where the smooth fill is a mere blur of the rim, the guide
+// fades as in a Gaussian `guide_depth` pixels of the finest scale wide. So an edge that crosses a
+// stroke carries on, and the filling does not grow the rim's features into the hole.
+constexpr double guide_weight = 2;
+constexpr double guide_depth = 8;
 // Parts of the hole that come within twice this of each other are completed as one.
 constexpr int group_reach = least_margin;
 
@@ -90,8 +97,10 @@ cv::Mat4b padded(const cv::Mat3b& colour) {
   return result;
 }
 
-Scale scale_of(const cv::Mat3b& photo, const cv::Mat1b& hole, const cv::Mat1b& open) {
+Scale scale_of(const cv::Mat3b& photo, const cv::Mat1b& hole, const cv::Mat1b& open,
+               const cv::Mat3b& guide) {
   Scale scale{.picture = padded(photo), .hole = hole.clone(), .open = open.clone()};
+  if (!guide.empty()) scale.guide = padded(guide);
   scale.usable = usable_in(scale.open);
   // Nothing of what is removed may show through.
   scale.picture.setTo(cv::Scalar::all(0), hole);
@@ -104,20 +113,25 @@ Scale scale_of(const cv::Mat3b& photo, const cv::Mat1b& hole, const cv::Mat1b& o
 Scale halved(const Scale& fine) {
   const cv::Size size((fine.picture.cols + 1) / 2, (fine.picture.rows + 1) / 2);
   Scale coarse{.picture = cv::Mat4b(size), .hole = cv::Mat1b(size), .open = cv::Mat1b(size)};
+  const bool guided = !fine.guide.empty();
+  if (guided) coarse.guide = cv::Mat4b(size);
   for_each_row(size.height, [&](int y) {
     for (int x = 0; x < size.width; ++x) {
       cv::Vec4i sum;
+      cv::Vec4i guess;
       int known = 0;
       int open = 0;
       for (const int row : {2 * y, std::min(2 * y + 1, fine.picture.rows - 1)}) {
         for (const int column : {2 * x, std::min(2 * x + 1, fine.picture.cols - 1)}) {
           open += fine.open(row, column) != 0 ? 1 : 0;
+          if (guided) guess += fine.guide(row, column);
           if (fine.hole(row, column) != 0) continue;
           sum += fine.picture(row, column);
           ++known;
         }
       }
       coarse.picture(y, x) = sum / std::max(known, 1);
+      if (guided) coarse.guide(y, x) = guess / 4;
       coarse.hole(y, x) = known < 4 ? 255 : 0;
       coarse.open(y, x) = open == 4 ? 255 : 0;
     }
@@ -164,7 +178,11 @@ Field complete(std::vector<Scale>& scales, double nearness) {
                 ? completion::targets_of(scale)
                 : completion::enlarged(field, scale, spares, 1 << (levels - 1 - level));
     const Rounds rounds = rounds_at(level, levels, coarsest_reach, cv::countNonZero(field.targets));
-    const Preferences preferences{.nearness = scaled_nearness, .reach = rounds.reach};
+    completion::take_means(scale);
+    const Preferences preferences{.nearness = scaled_nearness,
+                                  .reach = rounds.reach,
+                                  .guide = guide_weight,
+                                  .guide_depth = guide_depth / std::pow(2, level)};
     if (level == levels - 1) completion::peel(scale, field, spares, preferences);
     completion::vote(scale, field, vote_step(level));
     for (int round = 0; round < rounds.rounds; ++round) {
@@ -265,8 +283,8 @@ std::optional<Crop> crop_for(const cv::Rect& box, double width, double hole_pixe
 
 // The scales on which a part of the hole `width` wide is completed, the finest first.
 std::vector<Scale> scales_of(const cv::Mat3b& photo, const cv::Mat1b& part, const cv::Mat1b& open,
-                             double width) {
-  std::vector<Scale> scales{scale_of(photo, part, open)};
+                             double width, const cv::Mat3b& guide) {
+  std::vector<Scale> scales{scale_of(photo, part, open, guide)};
   for (double scaled = width; scaled > coarsest_width; scaled /= 2) {
     const Scale& last = scales.back();
     if (std::min(last.picture.cols, last.picture.rows) < narrowest_scale) break;
@@ -290,7 +308,8 @@ void complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& o
   cv::Mat3b photo = picture(area);
   if (cv::countNonZero(hole(area) & ~mine) > 0) photo = smoothly_filled(photo, hole(area), radius);
 
-  std::vector<Scale> scales = scales_of(photo, mine, open(area), width);
+  std::vector<Scale> scales =
+      scales_of(photo, mine, open(area), width, smoothly_filled(photo, mine, radius));
   const Field field = complete(scales, crop.margin);
   match_rim(scales.front(), field, width);
 

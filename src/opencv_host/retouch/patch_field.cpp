@@ -111,33 +111,56 @@ float known_distance(const cv::Mat4b& picture, const cv::Mat1b& known, cv::Point
   return static_cast<float>(sum);
 }
 
-// What a source costs on top of its distance, as a factor.
+// What a source costs on top of its distance: a factor, and a distance from the guide.
 class Pricing {
  public:
-  Pricing(const Field& field, const Preferences& preferences)
-      : uses_(field.uses),
+  Pricing(const Scale& scale, const Field& field, const Preferences& preferences)
+      : scale_(scale),
+        field_(field),
         reuse_(static_cast<float>(preferences.reuse)),
-        farness_(static_cast<float>(1 / (preferences.nearness * preferences.nearness))) {}
+        farness_(static_cast<float>(1 / (preferences.nearness * preferences.nearness))) {
+    if (preferences.guide <= 0 || scale.guide_means.empty()) return;
+    for (int step = 0; step <= static_cast<int>(deepest * depth_steps); ++step) {
+      const double depth = step / depth_steps / preferences.guide_depth;
+      guidance_.push_back(static_cast<float>(preferences.guide * patch_side * patch_side *
+                                             std::exp(-depth * depth)));
+    }
+  }
 
   float factor(cv::Point target, cv::Point source) const {
     const cv::Point away = source - target;
     const auto squared = static_cast<float>(away.dot(away));
-    const float extra_uses = reuse_ == 0 ? 0 : std::max(0.0F, uses_(source) - 1);
+    const float extra_uses = reuse_ == 0 ? 0 : std::max(0.0F, field_.uses(source) - 1);
     return (1 + squared * farness_) * (1 + reuse_ * extra_uses);
+  }
+
+  // How far the source's mean colour lies from the guide's about the target.
+  float guided(cv::Point target, cv::Point source) const {
+    if (guidance_.empty()) return 0;
+    const cv::Vec4b& mean = scale_.means(source);
+    const cv::Vec4b& guess = scale_.guide_means(target);
+    int sum = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+      const int difference = mean[channel] - guess[channel];
+      sum += difference * difference;
+    }
+    return guidance_[field_.depths(target - field_.box.tl())] * static_cast<float>(sum);
   }
 
   static float cost(float distance, float factor) { return (distance + noise_floor) * factor; }
 
  private:
-  const cv::Mat1f& uses_;
+  const Scale& scale_;
+  const Field& field_;
   float reuse_;
   float farness_;
+  std::vector<float> guidance_;  // by depth, in `Field::depths`
 };
 
 class Searcher {
  public:
   Searcher(const Scale& scale, Field& field, const Preferences& preferences)
-      : scale_(scale), field_(field), pricing_(field, preferences) {}
+      : scale_(scale), field_(field), pricing_(scale, field, preferences) {}
 
   // Improves the target at `place`, in the field's coordinates, from the neighbours that lie
   // `step` before it and from a random search.
@@ -150,12 +173,13 @@ class Searcher {
     const auto consider = [&](cv::Point source) {
       if (source == best || !usable_at(scale_, source)) return;
       const float factor = pricing_.factor(target, source);
-      const float budget = best_cost / factor - noise_floor;
+      const float guided = pricing_.guided(target, source);
+      const float budget = best_cost / factor - noise_floor - guided;
       if (budget <= 0) return;
       const float found = distance(scale_.picture, target, source, budget);
       if (found >= budget) return;
       best = source;
-      best_cost = Pricing::cost(found, factor);
+      best_cost = Pricing::cost(found + guided, factor);
     };
     for (const cv::Point along : {cv::Point(step.x, 0), cv::Point(0, step.y)}) {
       const cv::Point neighbour = place - along;
@@ -266,7 +290,7 @@ class Peeler {
         field_(field),
         spares_(spares),
         reach_(preferences.reach),
-        pricing_(field, without_reuse(preferences)),
+        pricing_(scale, field, without_reuse(preferences)),
         known_(scale.hole == 0) {}
 
   // Gives each target of `ring`, in the field's coordinates, the source that best matches what
@@ -301,8 +325,11 @@ class Peeler {
     const auto consider = [&](cv::Point source) {
       if (!usable_at(scale_, source)) return;
       const float factor = pricing_.factor(target, source);
+      const float guided = pricing_.guided(target, source);
       const float cost =
-          (known_distance(scale_.picture, known_, target, source, best_cost / factor) + 1) * factor;
+          (known_distance(scale_.picture, known_, target, source, best_cost / factor - guided) + 1 +
+           guided) *
+          factor;
       if (cost < best_cost) {
         best = source;
         best_cost = cost;
@@ -352,6 +379,16 @@ std::optional<Inherited> inherited_source(const Field& coarse, const Scale& fine
 }
 
 }  // namespace
+
+void take_means(Scale& scale) {
+  const auto mean_of = [](const cv::Mat4b& picture) {
+    cv::Mat4b means;
+    cv::blur(picture, means, {patch_side, patch_side}, {-1, -1}, cv::BORDER_REPLICATE);
+    return means;
+  };
+  scale.means = mean_of(scale.picture);
+  scale.guide_means = scale.guide.empty() ? cv::Mat4b() : mean_of(scale.guide);
+}
 
 Field targets_of(const Scale& scale) {
   const cv::Size size = scale.picture.size();
@@ -425,7 +462,7 @@ void price(const Scale& scale, Field& field, const Preferences& preferences) {
   // A coherent copy uses each source once: about one target per pixel of the sources it covers.
   cv::boxFilter(field.uses, field.uses, -1, {patch_side, patch_side}, {-1, -1}, true,
                 cv::BORDER_CONSTANT);
-  const Pricing pricing(field, preferences);
+  const Pricing pricing(scale, field, preferences);
   for_each_row(field.box.height, [&](int y) {
     for (int x = 0; x < field.box.width; ++x) {
       if (field.targets(y, x) == 0) continue;
@@ -433,7 +470,8 @@ void price(const Scale& scale, Field& field, const Preferences& preferences) {
       const Place from = field.sources(y, x);
       const cv::Point source(from[0], from[1]);
       field.costs(y, x) =
-          Pricing::cost(distance(scale.picture, target, source), pricing.factor(target, source));
+          Pricing::cost(distance(scale.picture, target, source) + pricing.guided(target, source),
+                        pricing.factor(target, source));
     }
   });
 }

@@ -26,6 +26,12 @@ struct Scale {
   cv::Mat1b hole;     // 255 where the picture is to be filled
   cv::Mat1b open;     // 255 where it is known and may be copied from
   cv::Mat1b usable;   // 255 at the centre of every patch that lies wholly where it is open
+  // A smooth guess of the picture, hole and all, or nothing; and the mean colour of the patch
+  // about each pixel, of the picture where it is usable and of the guess, which the filling's
+  // patches should follow where the rim is near. The means are set by `take_means`.
+  cv::Mat4b guide;
+  cv::Mat4b means;
+  cv::Mat4b guide_means;
 };
 
 // What a source costs beyond how unlike its patch is.
@@ -38,6 +44,11 @@ struct Preferences {
   double reuse = 1;
   // How far about a target, in pixels of the scale, its first sources are looked for.
   int reach = 1;
+  // How much a source's mean colour, unlike the smooth guess's about its target, adds to its
+  // distance, as a share of the same difference at every sample of the patch; it fades as in a
+  // Gaussian that is `guide_depth` pixels of the scale wide from the rim inwards.
+  double guide = 0;
+  double guide_depth = 1;
 };
 
 // For each patch that touches the hole, the patch that it copies. The maps cover `box`.
@@ -49,6 +60,9 @@ struct Field {
   cv::Mat1b depths;   // how far each pixel lies inside the hole, in tenths of a pixel, up to 20
   cv::Mat1f uses;     // over the whole scale: how many targets each source patch serves
 };
+
+// Sets the scale's means from its picture and guide.
+void take_means(Scale& scale);
 
 // The patches of `scale` that touch its hole, none of them copying yet.
 Field targets_of(const Scale& scale);
