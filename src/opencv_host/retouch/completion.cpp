@@ -100,7 +100,7 @@ cv::Mat4b padded(const cv::Mat3b& colour) {
 Scale scale_of(const cv::Mat3b& photo, const cv::Mat1b& hole, const cv::Mat1b& open,
                const cv::Mat3b& guide) {
   Scale scale{.picture = padded(photo), .hole = hole.clone(), .open = open.clone()};
-  if (!guide.empty()) scale.guide = padded(guide);
+  scale.guide = guide;
   scale.usable = usable_in(scale.open);
   // Nothing of what is removed may show through.
   scale.picture.setTo(cv::Scalar::all(0), hole);
@@ -114,11 +114,11 @@ Scale halved(const Scale& fine) {
   const cv::Size size((fine.picture.cols + 1) / 2, (fine.picture.rows + 1) / 2);
   Scale coarse{.picture = cv::Mat4b(size), .hole = cv::Mat1b(size), .open = cv::Mat1b(size)};
   const bool guided = !fine.guide.empty();
-  if (guided) coarse.guide = cv::Mat4b(size);
+  if (guided) coarse.guide = cv::Mat3b(size);
   for_each_row(size.height, [&](int y) {
     for (int x = 0; x < size.width; ++x) {
       cv::Vec4i sum;
-      cv::Vec4i guess;
+      cv::Vec3i guess;
       int known = 0;
       int open = 0;
       for (const int row : {2 * y, std::min(2 * y + 1, fine.picture.rows - 1)}) {
@@ -178,7 +178,6 @@ Field complete(std::vector<Scale>& scales, double nearness) {
                 ? completion::targets_of(scale)
                 : completion::enlarged(field, scale, spares, 1 << (levels - 1 - level));
     const Rounds rounds = rounds_at(level, levels, coarsest_reach, cv::countNonZero(field.targets));
-    completion::take_means(scale);
     const Preferences preferences{.nearness = scaled_nearness,
                                   .reach = rounds.reach,
                                   .guide = guide_weight,
@@ -293,6 +292,7 @@ std::vector<Scale> scales_of(const cv::Mat3b& photo, const cv::Mat1b& part, cons
     if (sources == 0 || sources < fewest_sources_to_halve * cv::countNonZero(next.hole)) break;
     scales.push_back(std::move(next));
   }
+  for (Scale& scale : scales) completion::take_means(scale);
   return scales;
 }
 

@@ -119,7 +119,7 @@ class Pricing {
         field_(field),
         reuse_(static_cast<float>(preferences.reuse)),
         farness_(static_cast<float>(1 / (preferences.nearness * preferences.nearness))) {
-    if (preferences.guide <= 0 || scale.guide_means.empty()) return;
+    if (preferences.guide <= 0 || scale.means.empty()) return;
     for (int step = 0; step <= static_cast<int>(deepest * depth_steps); ++step) {
       const double depth = step / depth_steps / preferences.guide_depth;
       guidance_.push_back(static_cast<float>(preferences.guide * patch_side * patch_side *
@@ -137,8 +137,8 @@ class Pricing {
   // How far the source's mean colour lies from the guide's about the target.
   float guided(cv::Point target, cv::Point source) const {
     if (guidance_.empty()) return 0;
-    const cv::Vec4b& mean = scale_.means(source);
-    const cv::Vec4b& guess = scale_.guide_means(target);
+    const cv::Vec3b& mean = scale_.means(source);
+    const cv::Vec3b& guess = scale_.means(target);
     int sum = 0;
     for (int channel = 0; channel < 3; ++channel) {
       const int difference = mean[channel] - guess[channel];
@@ -381,13 +381,9 @@ std::optional<Inherited> inherited_source(const Field& coarse, const Scale& fine
 }  // namespace
 
 void take_means(Scale& scale) {
-  const auto mean_of = [](const cv::Mat4b& picture) {
-    cv::Mat4b means;
-    cv::blur(picture, means, {patch_side, patch_side}, {-1, -1}, cv::BORDER_REPLICATE);
-    return means;
-  };
-  scale.means = mean_of(scale.picture);
-  scale.guide_means = scale.guide.empty() ? cv::Mat4b() : mean_of(scale.guide);
+  if (scale.guide.empty()) return;
+  cv::blur(scale.guide, scale.means, {patch_side, patch_side}, {-1, -1}, cv::BORDER_REPLICATE);
+  scale.guide.release();
 }
 
 Field targets_of(const Scale& scale) {

@@ -26,12 +26,12 @@ struct Scale {
   cv::Mat1b hole;     // 255 where the picture is to be filled
   cv::Mat1b open;     // 255 where it is known and may be copied from
   cv::Mat1b usable;   // 255 at the centre of every patch that lies wholly where it is open
-  // A smooth guess of the picture, hole and all, or nothing; and the mean colour of the patch
-  // about each pixel, of the picture where it is usable and of the guess, which the filling's
-  // patches should follow where the rim is near. The means are set by `take_means`.
-  cv::Mat4b guide;
-  cv::Mat4b means;
-  cv::Mat4b guide_means;
+  // A smooth guess of the picture, hole and all, which is the picture where it is known; or
+  // nothing. Once `take_means` has run, only the mean colour of the guess's patch about each
+  // pixel is kept: where a source is usable, that is the source's own mean, and in the hole, what
+  // the filling's patches should follow where the rim is near.
+  cv::Mat3b guide;
+  cv::Mat3b means;
 };
 
 // What a source costs beyond how unlike its patch is.
@@ -61,7 +61,7 @@ struct Field {
   cv::Mat1f uses;     // over the whole scale: how many targets each source patch serves
 };
 
-// Sets the scale's means from its picture and guide.
+// Sets the scale's means from its guide, and lets the guide go.
 void take_means(Scale& scale);
 
 // The patches of `scale` that touch its hole, none of them copying yet.
