@@ -75,20 +75,21 @@ TEST(Sketch, ShadesOnceForEveryLevelThatThePhotoDoesNotExceed) {
 }
 
 // With the sample values and the drawn paper, a pencil drawing: bare paper with a faint grain where
-// the photo is light, strokes that gather as it darkens, and a thin dark line that stays dark on
-// the light paper.
+// the photo is light, a pale wall included, strokes that gather as it darkens, and a thin dark line
+// that stays dark on the light paper.
 TEST(Sketch, ItsSamplesLeaveTheLightsBareAndGatherStrokesInTheDark) {
-  constexpr std::array tones{230, 150, 100, 40};
+  constexpr std::array tones{230, 165, 120, 40};
+  constexpr int count = std::ssize(tones);
   constexpr int width = 120;
-  cv::Mat bands(100, width * 4, CV_8UC3);
-  for (int band = 0; band < 4; ++band)
+  cv::Mat bands(100, width * count, CV_8UC3);
+  for (int band = 0; band < count; ++band)
     bands.colRange(band * width, (band + 1) * width).setTo(cv::Scalar::all(tones[band]));
   bands(cv::Rect(10, 80, width - 20, 2)).setTo(cv::Scalar::all(30));
   cv::Mat drawn;
   cv::extractChannel(render("sketch", bands), drawn, 0);
-  std::array<double, 4> tone{};
-  std::array<double, 4> grain{};
-  for (int band = 0; band < 4; ++band) {
+  std::array<double, count> tone{};
+  std::array<double, count> grain{};
+  for (int band = 0; band < count; ++band) {
     cv::Scalar mean;
     cv::Scalar deviation;
     cv::meanStdDev(drawn(cv::Rect(band * width + 12, 8, width - 24, 60)), mean, deviation);
@@ -96,8 +97,9 @@ TEST(Sketch, ItsSamplesLeaveTheLightsBareAndGatherStrokesInTheDark) {
     grain[band] = deviation[0];
   }
   EXPECT_GT(tone[0], 225);
+  EXPECT_GT(tone[1], 225);
   EXPECT_LT(grain[0], 8);
-  for (int band = 1; band < 4; ++band) EXPECT_LT(tone[band] + 20, tone[band - 1]) << band;
+  for (int band = 2; band < count; ++band) EXPECT_LT(tone[band] + 20, tone[band - 1]) << band;
   EXPECT_LT(tone[3], 115);
   EXPECT_GT(grain[3], 3 * grain[0]);
   EXPECT_LT(cv::mean(drawn(cv::Rect(20, 80, width - 40, 2)))[0], tone[0] - 100);

@@ -41,12 +41,14 @@ cv::Mat grey_canvas(const Commission&) {
   return shaded(texture_size, [](float x, float y) { return 92 + 64 * weave(x, y); });
 }
 
-// White paper with a faint grain of slanting pencil strokes, which joins up when it is repeated.
-// Laid as it is, it stays light, so the paper shows where the photo is light. Each shading pass
-// lays it again, harder, where the photo is darker than the pass's level: through Hardlight twice
-// as dark and then darker still through the tone curve, about a fifth darker on average, and the
-// strokes much more than the paper between them. The grain is nearly even, since uneven grain
-// closes up in the first passes and leaves nothing for the later ones.
+// Light paper, about 230 on average, with a faint grain of slanting pencil strokes, which joins up
+// when it is repeated. Laid as it is, it is what the lights of a drawing show. Each shading pass
+// lays it again where the photo is darker than the pass's level: through Hardlight at twice its
+// darkness and then through the tone curve, which takes about a third off what lies under it, and
+// much more off the strokes than off the paper between them, so that the shadows are hatched. The
+// paper's brightness sets both at once: lighter paper would leave the lights lighter but the
+// shadows paler. The grain is nearly even, since uneven grain closes up in the first pass and
+// leaves nothing for the next.
 cv::Mat pencil_strokes(const Commission&) {
   const auto side = static_cast<float>(texture_size.width);
   const auto graphite_at = [](float x, float y) {
@@ -57,7 +59,7 @@ cv::Mat pencil_strokes(const Commission&) {
     const float pressure = host::smooth_noise(across / 9, along / 60, 12);
     const float stroke = smooth_step(0.2F, 0.9F, strokes) * (0.6F + 0.4F * pressure);
     const float tooth = clouds(x, y, 2, 2, 13) - 0.5F;
-    return 10 + 20 * stroke + 5 * tooth;
+    return 16 + 26 * stroke + 5 * tooth;
   };
   return shaded(texture_size, [&](float x, float y) {
     // Towards the far edges it fades into what lies before the near ones.
