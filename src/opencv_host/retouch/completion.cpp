@@ -107,36 +107,49 @@ Scale scale_of(const cv::Mat3b& photo, const cv::Mat1b& hole, const cv::Mat1b& o
   return scale;
 }
 
+// Half the size, each pixel the mean of its four.
+cv::Mat3b halved(const cv::Mat3b& fine) {
+  cv::Mat3b coarse((fine.rows + 1) / 2, (fine.cols + 1) / 2);
+  for_each_row(coarse.rows, [&](int y) {
+    const cv::Vec3b* upper = fine.ptr<cv::Vec3b>(2 * y);
+    const cv::Vec3b* lower = fine.ptr<cv::Vec3b>(std::min(2 * y + 1, fine.rows - 1));
+    cv::Vec3b* out = coarse.ptr<cv::Vec3b>(y);
+    for (int x = 0; x < coarse.cols; ++x) {
+      const int right = std::min(2 * x + 1, fine.cols - 1);
+      const cv::Vec3i sum = cv::Vec3i(upper[2 * x]) + cv::Vec3i(upper[right]) +
+                            cv::Vec3i(lower[2 * x]) + cv::Vec3i(lower[right]);
+      out[x] = sum / 4;
+    }
+  });
+  return coarse;
+}
+
 // Half the size. A pixel is in the hole if any of its four is, open if all of them are, and its
 // colour is the mean of those known. So a source that is usable here is usable, at twice the
 // place, at the finer scale.
 Scale halved(const Scale& fine) {
   const cv::Size size((fine.picture.cols + 1) / 2, (fine.picture.rows + 1) / 2);
   Scale coarse{.picture = cv::Mat4b(size), .hole = cv::Mat1b(size), .open = cv::Mat1b(size)};
-  const bool guided = !fine.guide.empty();
-  if (guided) coarse.guide = cv::Mat3b(size);
   for_each_row(size.height, [&](int y) {
     for (int x = 0; x < size.width; ++x) {
       cv::Vec4i sum;
-      cv::Vec3i guess;
       int known = 0;
       int open = 0;
       for (const int row : {2 * y, std::min(2 * y + 1, fine.picture.rows - 1)}) {
         for (const int column : {2 * x, std::min(2 * x + 1, fine.picture.cols - 1)}) {
           open += fine.open(row, column) != 0 ? 1 : 0;
-          if (guided) guess += fine.guide(row, column);
           if (fine.hole(row, column) != 0) continue;
           sum += fine.picture(row, column);
           ++known;
         }
       }
       coarse.picture(y, x) = sum / std::max(known, 1);
-      if (guided) coarse.guide(y, x) = guess / 4;
       coarse.hole(y, x) = known < 4 ? 255 : 0;
       coarse.open(y, x) = open == 4 ? 255 : 0;
     }
   });
   coarse.usable = usable_in(coarse.open);
+  if (!fine.guide.empty()) coarse.guide = halved(fine.guide);
   return coarse;
 }
 

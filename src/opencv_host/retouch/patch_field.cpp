@@ -134,17 +134,26 @@ class Pricing {
     return (1 + squared * farness_) * (1 + reuse_ * extra_uses);
   }
 
-  // How far the source's mean colour lies from the guide's about the target.
-  float guided(cv::Point target, cv::Point source) const {
-    if (guidance_.empty()) return 0;
+  // What the guide asks of a target's sources: their mean colour, and how much it counts.
+  struct Guess {
+    float weight = 0;
+    cv::Vec3b mean;
+  };
+  Guess guess_at(cv::Point target) const {
+    if (guidance_.empty()) return {};
+    return {guidance_[field_.depths(target - field_.box.tl())], scale_.means(target)};
+  }
+
+  // How far the source's mean colour lies from the guess.
+  float guided(const Guess& guess, cv::Point source) const {
+    if (guess.weight == 0) return 0;
     const cv::Vec3b& mean = scale_.means(source);
-    const cv::Vec3b& guess = scale_.means(target);
     int sum = 0;
     for (int channel = 0; channel < 3; ++channel) {
-      const int difference = mean[channel] - guess[channel];
+      const int difference = mean[channel] - guess.mean[channel];
       sum += difference * difference;
     }
-    return guidance_[field_.depths(target - field_.box.tl())] * static_cast<float>(sum);
+    return guess.weight * static_cast<float>(sum);
   }
 
   static float cost(float distance, float factor) { return (distance + noise_floor) * factor; }
@@ -170,10 +179,11 @@ class Searcher {
     float& kept_cost = field_.costs(place);
     cv::Point best(kept[0], kept[1]);
     float best_cost = kept_cost;
+    const Pricing::Guess guess = pricing_.guess_at(target);
     const auto consider = [&](cv::Point source) {
       if (source == best || !usable_at(scale_, source)) return;
       const float factor = pricing_.factor(target, source);
-      const float guided = pricing_.guided(target, source);
+      const float guided = pricing_.guided(guess, source);
       const float budget = best_cost / factor - noise_floor - guided;
       if (budget <= 0) return;
       const float found = distance(scale_.picture, target, source, budget);
@@ -322,10 +332,11 @@ class Peeler {
     Dice dice(0x5eedU, target);
     cv::Point best = spares_.front();
     float best_cost = std::numeric_limits<float>::max();
+    const Pricing::Guess guess = pricing_.guess_at(target);
     const auto consider = [&](cv::Point source) {
       if (!usable_at(scale_, source)) return;
       const float factor = pricing_.factor(target, source);
-      const float guided = pricing_.guided(target, source);
+      const float guided = pricing_.guided(guess, source);
       const float cost =
           (known_distance(scale_.picture, known_, target, source, best_cost / factor - guided) + 1 +
            guided) *
@@ -465,9 +476,9 @@ void price(const Scale& scale, Field& field, const Preferences& preferences) {
       const cv::Point target = cv::Point(x, y) + field.box.tl();
       const Place from = field.sources(y, x);
       const cv::Point source(from[0], from[1]);
-      field.costs(y, x) =
-          Pricing::cost(distance(scale.picture, target, source) + pricing.guided(target, source),
-                        pricing.factor(target, source));
+      field.costs(y, x) = Pricing::cost(distance(scale.picture, target, source) +
+                                            pricing.guided(pricing.guess_at(target), source),
+                                        pricing.factor(target, source));
     }
   });
 }
