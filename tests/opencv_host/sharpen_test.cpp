@@ -151,8 +151,9 @@ TEST(NormalizeLocal, LeavesTheFlatGroundAroundASmallDarkObject) {
   cv::Mat distance;
   cv::distanceTransform(~dots, distance, cv::DIST_L2, 5);
   const cv::Mat far = distance > 120;
-  const host::LocalContrast callers[] = {
-      {6, 16, 4, 20}, {3, 25, 0.04, 0.02}, {10, 25, 0.04, 0.02}, {20, 10, 5, 20}, {60, 10, 5, 20}};
+  const host::LocalContrast callers[] = {{6, 16, 4, 20},  {3, 25, 0.04, 0.02}, {10, 25, 0.04, 0.02},
+                                         {20, 10, 5, 20}, {60, 10, 5, 20},     {11, 6, 5, 20},
+                                         {5, 6, 5, 20},   {3, 10, 5, 20}};
   for (const auto form : {host::normalize_local, host::normalize_local_painting}) {
     for (const host::LocalContrast& settings : callers) {
       const cv::Mat out = applied(sky, [&](Image in, Image o) { form(in, o, settings); });
