@@ -148,6 +148,30 @@ TEST(Inpaint, LeavesNoSeamAtTheRim) {
   EXPECT_LT(across_rim, 1.5 * before) << across_rim << " against " << before;
 }
 
+TEST(Inpaint, LeavesNoLineWhereTheTwoSidesMeet) {
+  // A sky that darkens upwards, with grain; the band across it is filled from above and below.
+  cv::Mat sky(200, 300, CV_8UC3);
+  const cv::Mat grain = noise(300, 200, CV_8UC1, 5);
+  for (int y = 0; y < sky.rows; ++y) {
+    for (int x = 0; x < sky.cols; ++x) {
+      const int level = 60 + y * 3 / 5 + grain.at<uchar>(y, x) / 64;
+      sky.at<cv::Vec3b>(y, x) = cv::Vec3b(255 - level / 2, 100 + level / 2, level);
+    }
+  }
+  cv::Mat band = cv::Mat::zeros(sky.size(), CV_8U);
+  band.rowRange(70, 136).setTo(255);
+  const cv::Mat filled = render("inpaint", sky, {}, {{"userPhotoMask", band}});
+  // The steepest step from one row of the band to the next, in the red of the rows' means: the
+  // sky's own is 0.6 a row; two fillings that meet a few levels apart show as a line.
+  cv::Mat rows;
+  cv::reduce(filled, rows, 1, cv::REDUCE_AVG, CV_32F);
+  float steepest = 0;
+  for (int y = 69; y < 136; ++y)
+    steepest =
+        std::max(steepest, std::abs(rows.at<cv::Vec3f>(y + 1)[2] - rows.at<cv::Vec3f>(y)[2]));
+  EXPECT_LT(steepest, 3);
+}
+
 // The filling on one thread, after checking that eight give the same bytes.
 cv::Mat filled_alike_on_any_threads(const cv::Mat& picture, const cv::Mat& hole) {
   const Assets mask{{"userPhotoMask", hole}};

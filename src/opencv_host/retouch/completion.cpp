@@ -12,6 +12,7 @@
 #include "opencv_host/core/parallel.h"
 #include "opencv_host/core/rects.h"
 #include "opencv_host/retouch/patch_field.h"
+#include "opencv_host/retouch/seams.h"
 #include "opencv_host/retouch/smooth_fill.h"
 #include "opencv_host/smooth/gaussian.h"
 
@@ -34,6 +35,10 @@ constexpr double fewest_sources_to_halve = 0.25;
 // Just outside the hole, a pixel that the filling misses by more than this, in levels, is left
 // out when the filling's colours are evened out to the rim's.
 constexpr float most_rim_mismatch = 30;
+// Where two copies meet in the hole with a step that neither shows, the filling is laid anew from
+// the gradients that its patches voted for, on holes whose field is no larger than this: it takes
+// about 50 bytes a pixel.
+constexpr int most_mended_pixels = 2'500'000;
 // The photo is searched this far around the hole at first, in widths of the hole, and at least
 // `least_margin` pixels; the search widens while there are fewer usable sources than this many
 // for each pixel of the hole. A source that far from its target costs twice as much.
@@ -324,9 +329,16 @@ void complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& o
   std::vector<Scale> scales =
       scales_of(photo, mine, open(area), width, smoothly_filled(photo, mine, radius));
   const Field field = complete(scales, crop.margin);
-  match_rim(scales.front(), field, width);
+  Scale& finest = scales.front();
+  match_rim(finest, field, width);
+  if (field.box.area() <= most_mended_pixels) {
+    const completion::Gradients gradients =
+        completion::voted_gradients(finest, field, vote_step(0));
+    cv::Mat4b near = finest.picture(field.box);
+    completion::mend_seams(near, finest.hole(field.box), gradients, most_rim_mismatch);
+  }
 
-  const cv::Mat4b filled = scales.front().picture(box - area.tl());
+  const cv::Mat4b filled = finest.picture(box - area.tl());
   for_each_row(box.height, [&](int y) {
     for (int x = 0; x < box.width; ++x) {
       if (part(y, x) == 0) continue;

@@ -535,6 +535,63 @@ void vote(Scale& scale, const Field& field, int step) {
   });
 }
 
+namespace {
+
+// The weighted mean of what the sources of the targets on every `step`-th row and column that
+// cover both `place` and the pixel `along` from it show between those two; false where none does.
+bool gradient_at(const Scale& scale, const Field& field, const cv::Mat1f& weights, cv::Point place,
+                 cv::Point along, int step, cv::Vec3f& gradient) {
+  float sum[3] = {0, 0, 0};
+  float total = 0;
+  for (int dy = -patch_half; dy <= patch_half - along.y; ++dy) {
+    const int row = place.y - dy;
+    if (row < 0 || row >= field.box.height || (row + field.box.y) % step != 0) continue;
+    const float* weight = weights.ptr<float>(row + patch_half) + patch_half;
+    const Place* sources = field.sources.ptr<Place>(row);
+    for (int dx = -patch_half; dx <= patch_half - along.x; ++dx) {
+      const int column = place.x - dx;
+      if (weight[column] == 0 || (column + field.box.x) % step != 0) continue;
+      const Place source = sources[column];
+      const cv::Vec4b& from = scale.picture(source[1] + dy, source[0] + dx);
+      const cv::Vec4b& to = scale.picture(source[1] + dy + along.y, source[0] + dx + along.x);
+      for (int channel = 0; channel < 3; ++channel)
+        sum[channel] += weight[column] * static_cast<float>(to[channel] - from[channel]);
+      total += weight[column];
+    }
+  }
+  if (total <= 0) return false;
+  gradient = cv::Vec3f(sum[0], sum[1], sum[2]) / total;
+  return true;
+}
+
+}  // namespace
+
+Gradients voted_gradients(const Scale& scale, const Field& field, int step) {
+  const cv::Size size = field.box.size();
+  Gradients gradients{cv::Mat3f::zeros(size), cv::Mat3f::zeros(size)};
+  const cv::Mat1f weights = vote_weights(field);
+  if (weights.empty()) return gradients;
+  const cv::Mat1b hole = scale.hole(field.box);
+  const cv::Mat4b picture = scale.picture(field.box);
+  for_each_row(size.height, [&](int y) {
+    for (int x = 0; x < size.width; ++x) {
+      for (const bool across : {true, false}) {
+        const cv::Point along = across ? cv::Point(1, 0) : cv::Point(0, 1);
+        const cv::Point next = cv::Point(x, y) + along;
+        if (next.x >= size.width || next.y >= size.height) continue;
+        if (hole(y, x) == 0 && hole(next) == 0) continue;
+        cv::Vec3f& gradient = (across ? gradients.across : gradients.down)(y, x);
+        if (gradient_at(scale, field, weights, {x, y}, along, step, gradient)) continue;
+        if (step > 1 && gradient_at(scale, field, weights, {x, y}, along, 1, gradient)) continue;
+        // No patch covers both: the pair stays as the colours have it.
+        for (int channel = 0; channel < 3; ++channel)
+          gradient[channel] = static_cast<float>(picture(next)[channel] - picture(y, x)[channel]);
+      }
+    }
+  });
+  return gradients;
+}
+
 cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where, int step) {
   cv::Mat4b out = scale.picture(field.box).clone();
   const cv::Mat1f weights = vote_weights(field);

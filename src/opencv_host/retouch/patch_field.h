@@ -94,6 +94,16 @@ void search(const Scale& scale, Field& field, const Preferences& preferences, in
 // targets on every step-th row and column vote: where the field is coherent they agree anyway.
 void vote(Scale& scale, const Field& field, int step = 1);
 
+// The differences between neighbouring pixels that the patches over them vote for, as `vote` votes
+// for colours: `across(y, x)` from the pixel at x, y to the next on its right, `down(y, x)` to the
+// next below it, each the weighted mean of what the sources of the targets that cover both pixels
+// show there. Over the field's box, where either pixel of a pair is in the hole.
+struct Gradients {
+  cv::Mat3f across;
+  cv::Mat3f down;
+};
+Gradients voted_gradients(const Scale& scale, const Field& field, int step = 1);
+
 // A copy of the picture within the field's box, in which the pixels where `where` (of the box's
 // size) is 255 hold what the vote would set them to. For known pixels about the hole, that tells
 // how far the filling strays from what is there.

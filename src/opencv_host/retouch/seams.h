@@ -1,0 +1,20 @@
+// Mending the steps that a filling of copied patches leaves where two copies meet in the hole, or
+// where the filling meets the rim.
+#pragma once
+
+#include <opencv2/core/mat.hpp>
+
+#include "opencv_host/retouch/patch_field.h"
+
+namespace quorle::host::completion {
+
+// Sets the pixels of `hole` in `picture` (blue, green, red and 0) anew, so that the differences
+// between neighbours come as near as they can to the `gradients` that the patches voted for, while
+// the pixels about the hole stay as they are: a Poisson equation (Perez, Gangnet and Blake, 2003),
+// solved for the change by multigrid. A step that no patch shows, a seam, is spread smoothly over
+// the hole, and the texture stays. Where the filling misses the rim by more than `most_mismatch`
+// levels, it has put an edge elsewhere, and it is left to differ there.
+void mend_seams(cv::Mat4b& picture, const cv::Mat1b& hole, const Gradients& gradients,
+                float most_mismatch);
+
+}  // namespace quorle::host::completion
