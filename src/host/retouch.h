@@ -11,11 +11,12 @@ namespace quorle::host {
 // Fills the masked area from its surroundings, at every size, with patches of the photo itself,
 // coarse to fine, so that its texture and structure carry on into it and no seam shows; near
 // patches are preferred, and none is copied into it twice if another will do; near its edge, the
-// patches keep to the colours of a smooth guess, so that edges that cross the area carry on.
-// `radius`, 1 to 20, is how far the smooth guesses look (Telea's fast marching method, 2004): the
-// one about the area, those of other parts of the area while one is filled, and those of what no
-// whole patch of the photo can fill. A mask that leaves no surroundings changes nothing. The same
-// on any number of threads.
+// patches keep to the colours of a smooth guess, so that edges that cross the area carry on; and
+// where the filling is smooth, it is laid anew from the steps that its patches show, so that no
+// line is left where two copies meet. `radius`, 1 to 20, is how far the smooth guesses look
+// (Telea's fast marching method, 2004): the one about the area, those of other parts of the area
+// while one is filled, and those of what no whole patch of the photo can fill. A mask that leaves
+// no surroundings changes nothing. The same on any number of threads.
 void inpaint(Image source, Image mask, Image destination, double radius);
 
 struct Placing {
