@@ -107,9 +107,9 @@ cv::Mat3f residual_of(const Level& level) {
 
 // Half the size, for what the finer level still leaves wanting: a pixel is unknown where all of
 // its four are, so that the coarse level never reaches past the finer one's edge, and wants half
-// the sum of what they leave wanting. (Each coarse change is handed down to four pixels alike,
-// which then differ only from the pixels beyond their block: on the coarse grid, twice its own
-// neighbours' differences.)
+// the sum of what they leave wanting. A coarse change is handed down to four pixels, which differ
+// from their neighbours only at the block's edge; the full sum would overshoot, and the overshoot
+// would grow from cycle to cycle.
 Level coarser(const Level& fine) {
   const cv::Mat3f residual = residual_of(fine);
   const cv::Size size((fine.change.cols + 1) / 2, (fine.change.rows + 1) / 2);
