@@ -314,9 +314,22 @@ std::vector<Scale> scales_of(const cv::Mat3b& photo, const cv::Mat1b& part, cons
   return scales;
 }
 
+// What the parts of the hole are completed from.
+struct Ground {
+  const cv::Mat1b& hole;  // every pixel that is missing
+  const cv::Mat1b& open;  // where patches may be copied from
+  int radius;             // how far the smooth guesses look
+  // Whether a smooth guess guides the patches near the rim. It comes from all that lies about the
+  // hole, so it does not when the sources are held to a part of the photo: beside a head, the
+  // collar below the chin is not to carry on into the neck.
+  bool guided;
+};
+
 // Completes the pixels of `part`, a mask of the picture's rectangle `box`, within the crop.
-void complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& open, int radius,
-                   const cv::Mat1b& part, const cv::Rect& box, const Crop& crop) {
+void complete_part(cv::Mat3b& picture, const Ground& ground, const cv::Mat1b& part,
+                   const cv::Rect& box, const Crop& crop) {
+  const cv::Mat1b& hole = ground.hole;
+  const int radius = ground.radius;
   const double width = width_of(part);
   const cv::Rect area = crop.area;
   cv::Mat1b mine = cv::Mat1b::zeros(area.size());
@@ -326,8 +339,8 @@ void complete_part(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat1b& o
   cv::Mat3b photo = picture(area);
   if (cv::countNonZero(hole(area) & ~mine) > 0) photo = smoothly_filled(photo, hole(area), radius);
 
-  std::vector<Scale> scales =
-      scales_of(photo, mine, open(area), width, smoothly_filled(photo, mine, radius));
+  const cv::Mat3b guide = ground.guided ? smoothly_filled(photo, mine, radius) : cv::Mat3b();
+  std::vector<Scale> scales = scales_of(photo, mine, ground.open(area), width, guide);
   const Field field = complete(scales, crop.margin);
   Scale& finest = scales.front();
   match_rim(finest, field, width);
@@ -383,6 +396,7 @@ cv::Mat1b complete_into(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat
   cv::Mat1b open = ~hole;
   if (!allowed.empty()) open &= allowed;
   if (cv::countNonZero(usable_in(open)) == 0) return fill.clone();
+  const Ground ground{hole, open, radius, allowed.empty()};
   cv::Mat1b left;
   // Parts that must search the whole photo are completed together, on one set of scales.
   cv::Mat1b everywhere;
@@ -398,12 +412,12 @@ cv::Mat1b complete_into(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat
       everywhere(part.box).setTo(255, part.mask);
       widest_margin = std::max(widest_margin, crop->margin);
     } else {
-      complete_part(picture, hole, open, radius, part.mask, part.box, *crop);
+      complete_part(picture, ground, part.mask, part.box, *crop);
     }
   }
   if (!everywhere.empty()) {
     const cv::Rect box = cv::boundingRect(everywhere);
-    complete_part(picture, hole, open, radius, everywhere(box), box,
+    complete_part(picture, ground, everywhere(box), box,
                   {cv::Rect({}, fill.size()), widest_margin});
   }
   return left;
