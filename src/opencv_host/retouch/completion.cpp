@@ -37,8 +37,8 @@ constexpr double fewest_sources_to_halve = 0.25;
 constexpr float most_rim_mismatch = 30;
 // Where two copies meet in the hole with a step that neither shows, the filling is laid anew from
 // the gradients that its patches voted for, on holes whose field is no larger than this: it takes
-// about 50 bytes a pixel.
-constexpr int most_mended_pixels = 2'500'000;
+// about 40 bytes a pixel more, which a 4000 x 3000 photo would not have room for.
+constexpr int most_mended_pixels = 2'000'000;
 // The photo is searched this far around the hole at first, in widths of the hole, and at least
 // `least_margin` pixels; the search widens while there are fewer usable sources than this many
 // for each pixel of the hole. A source that far from its target costs twice as much.
@@ -345,10 +345,10 @@ void complete_part(cv::Mat3b& picture, const Ground& ground, const cv::Mat1b& pa
   Scale& finest = scales.front();
   match_rim(finest, field, width);
   if (field.box.area() <= most_mended_pixels) {
-    const completion::Gradients gradients =
-        completion::voted_gradients(finest, field, vote_step(0));
     cv::Mat4b near = finest.picture(field.box);
-    completion::mend_seams(near, finest.hole(field.box), gradients, most_rim_mismatch);
+    completion::mend_seams(near, finest.hole(field.box),
+                           completion::voted_gradients(finest, field, vote_step(0)),
+                           most_rim_mismatch);
   }
 
   const cv::Mat4b filled = finest.picture(box - area.tl());

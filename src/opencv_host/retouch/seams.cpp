@@ -185,10 +185,10 @@ cv::Mat1f smoothness_of(const Gradients& gradients) {
 
 }  // namespace
 
-void mend_seams(cv::Mat4b& picture, const cv::Mat1b& hole, const Gradients& gradients,
+void mend_seams(cv::Mat4b& picture, const cv::Mat1b& hole, Gradients gradients,
                 float most_mismatch) {
   const cv::Size size = picture.size();
-  const cv::Mat1f smoothness = smoothness_of(gradients);
+  cv::Mat1f smoothness = smoothness_of(gradients);
   Level level{hole.clone(), cv::Mat3f::zeros(size), cv::Mat3f::zeros(size)};
   for_each_row(size.height, [&](int y) {
     for (int x = 0; x < size.width; ++x) {
@@ -214,6 +214,9 @@ void mend_seams(cv::Mat4b& picture, const cv::Mat1b& hole, const Gradients& grad
       level.wanted(y, x) = wanted;
     }
   });
+  // What the solving needs is all in the level now.
+  gradients = {};
+  smoothness.release();
   for (int time = 0; time < cycles; ++time) cycle(level);
   for_each_row(size.height, [&](int y) {
     for (int x = 0; x < size.width; ++x) {
