@@ -112,6 +112,17 @@ std::vector<Hole> holes_at(cv::Size size, cv::Point place, const std::string& na
   cv::Mat1b pixel = blank();
   pixel(place) = 255;
   add("one pixel", pixel);
+  // Dust: one pixel alone says little, as either fill may hit or miss it by luck; 64 of them, on a
+  // lattice 16 pixels apart shaken by up to 5, say how each fill does on single pixels.
+  cv::Mat1b specks = blank();
+  cv::RNG shaker(0x5bec5U);
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 8; ++column) {
+      const cv::Point shake(shaker.uniform(-5, 6), shaker.uniform(-5, 6));
+      specks(place + cv::Point(16 * column - 56, 16 * row - 56) + shake) = 255;
+    }
+  }
+  add("specks 64", specks);
   return holes;
 }
 
