@@ -11,6 +11,7 @@
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"
 #include "opencv_host/core/rects.h"
+#include "opencv_host/retouch/palette.h"
 #include "opencv_host/retouch/patch_field.h"
 #include "opencv_host/retouch/seams.h"
 #include "opencv_host/retouch/smooth_fill.h"
@@ -55,6 +56,11 @@ constexpr std::size_t most_spares = 4096;
 // stroke carries on, and the filling does not grow the rim's features into the hole.
 constexpr double guide_weight = 2;
 constexpr double guide_depth = 8;
+// A source whose mean colour lies more than `strange_tolerance` levels from every one about the
+// hole costs as if each pixel of its patch strayed by `strange_weight` times the rest: a large
+// filling is made of what surrounds the hole, not of a piece of something further off.
+constexpr float strange_tolerance = 24;
+constexpr float strange_weight = 1;
 // Parts of the hole that come within twice this of each other are completed as one.
 constexpr int group_reach = least_margin;
 
@@ -181,10 +187,12 @@ double width_of(const cv::Mat1b& hole) {
 }
 
 // Completes the scales from the coarsest, the last, to the finest, the first. `nearness` is in
-// pixels of the finest.
-Field complete(std::vector<Scale>& scales, double nearness) {
+// pixels of the finest. With `to_rim`, the filling keeps to the colours about the hole.
+Field complete(std::vector<Scale>& scales, double nearness, bool to_rim) {
   const int levels = static_cast<int>(scales.size());
   const std::vector<cv::Point> spares = spares_of(scales.back());
+  std::optional<completion::Palette> palette;
+  if (to_rim) palette.emplace(scales.front(), strange_tolerance, strange_weight);
   Field field;
   for (int level = levels - 1; level >= 0; --level) {
     Scale& scale = scales[level];
@@ -200,6 +208,7 @@ Field complete(std::vector<Scale>& scales, double nearness) {
                                   .reach = rounds.reach,
                                   .guide = guide_weight,
                                   .guide_depth = guide_depth / std::pow(2, level)};
+    if (palette) scale.strangeness = palette->strangeness(scale);
     if (level == levels - 1) completion::peel(scale, field, spares, preferences);
     completion::vote(scale, field, vote_step(level));
     for (int round = 0; round < rounds.rounds; ++round) {
@@ -210,6 +219,7 @@ Field complete(std::vector<Scale>& scales, double nearness) {
       }
       completion::vote(scale, field, vote_step(level));
     }
+    scale.strangeness.release();
     // The coarser scales have done their part.
     if (level > 0) scales.pop_back();
   }
@@ -319,9 +329,10 @@ struct Ground {
   const cv::Mat1b& hole;  // every pixel that is missing
   const cv::Mat1b& open;  // where patches may be copied from
   int radius;             // how far the smooth guesses look
-  // Whether a smooth guess guides the patches near the rim. It comes from all that lies about the
-  // hole, so it does not when the sources are held to a part of the photo: beside a head, the
-  // collar below the chin is not to carry on into the neck.
+  // Whether a smooth guess guides the patches near the rim, and the filling keeps to the colours
+  // about the hole. Both come from all that lies about the hole, so they do not when the sources
+  // are held to a part of the photo: beside a head, the collar below the chin is not to carry on
+  // into the neck.
   bool guided;
 };
 
@@ -341,7 +352,7 @@ void complete_part(cv::Mat3b& picture, const Ground& ground, const cv::Mat1b& pa
 
   const cv::Mat3b guide = ground.guided ? smoothly_filled(photo, mine, radius) : cv::Mat3b();
   std::vector<Scale> scales = scales_of(photo, mine, ground.open(area), width, guide);
-  const Field field = complete(scales, crop.margin);
+  const Field field = complete(scales, crop.margin, ground.guided);
   Scale& finest = scales.front();
   match_rim(finest, field, width);
   if (field.box.area() <= most_mended_pixels) {

@@ -156,6 +156,11 @@ class Pricing {
     return guess.weight * static_cast<float>(sum);
   }
 
+  // What the source's colour costs for being unlike any about the hole.
+  float strange(cv::Point source) const {
+    return scale_.strangeness.empty() ? 0 : scale_.strangeness(source);
+  }
+
   static float cost(float distance, float factor) { return (distance + noise_floor) * factor; }
 
  private:
@@ -188,8 +193,11 @@ class Searcher {
       if (budget <= 0) return;
       const float found = distance(scale_.picture, target, source, budget);
       if (found >= budget) return;
+      // Read only for the few that come this far.
+      const float strange = pricing_.strange(source);
+      if (found + strange >= budget) return;
       best = source;
-      best_cost = Pricing::cost(found + guided, factor);
+      best_cost = Pricing::cost(found + guided + strange, factor);
     };
     for (const cv::Point along : {cv::Point(step.x, 0), cv::Point(0, step.y)}) {
       const cv::Point neighbour = place - along;
@@ -336,10 +344,10 @@ class Peeler {
     const auto consider = [&](cv::Point source) {
       if (!usable_at(scale_, source)) return;
       const float factor = pricing_.factor(target, source);
-      const float guided = pricing_.guided(guess, source);
+      const float extra = pricing_.guided(guess, source) + pricing_.strange(source);
       const float cost =
-          (known_distance(scale_.picture, known_, target, source, best_cost / factor - guided) + 1 +
-           guided) *
+          (known_distance(scale_.picture, known_, target, source, best_cost / factor - extra) + 1 +
+           extra) *
           factor;
       if (cost < best_cost) {
         best = source;
@@ -477,7 +485,8 @@ void price(const Scale& scale, Field& field, const Preferences& preferences) {
       const Place from = field.sources(y, x);
       const cv::Point source(from[0], from[1]);
       field.costs(y, x) = Pricing::cost(distance(scale.picture, target, source) +
-                                            pricing.guided(pricing.guess_at(target), source),
+                                            pricing.guided(pricing.guess_at(target), source) +
+                                            pricing.strange(source),
                                         pricing.factor(target, source));
     }
   });

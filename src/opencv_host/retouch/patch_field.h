@@ -32,6 +32,9 @@ struct Scale {
   // the filling's patches should follow where the rim is near.
   cv::Mat3b guide;
   cv::Mat3b means;
+  // On the coarsest scale, or nothing: what each source costs for a colour unlike any about the
+  // hole (see `strangeness_of`).
+  cv::Mat1f strangeness;
 };
 
 // What a source costs beyond how unlike its patch is.
