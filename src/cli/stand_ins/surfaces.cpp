@@ -41,14 +41,17 @@ cv::Mat grey_canvas(const Commission&) {
   return shaded(texture_size, [](float x, float y) { return 92 + 64 * weave(x, y); });
 }
 
-// Light paper, about 230 on average, with a faint grain of slanting pencil strokes, which joins up
+// Light paper, about 229 on average, with a faint grain of slanting pencil strokes, which joins up
 // when it is repeated. Laid as it is, it is what the lights of a drawing show. Each shading pass
 // lays it again where the photo is darker than the pass's level: through Hardlight at twice its
 // darkness and then through the tone curve, which takes about a third off what lies under it, and
 // much more off the strokes than off the paper between them, so that the shadows are hatched. The
-// paper's brightness sets both at once: lighter paper would leave the lights lighter but the
-// shadows paler. The grain is nearly even, since uneven grain closes up in the first pass and
-// leaves nothing for the next.
+// paper's brightness sets both at once: a level darker leaves the bare paper a level darker and the
+// shadows three to four levels darker. At 229 the lightest quarter of a photo crowded into the
+// middle tones, such as a tabby's fur, still comes out at 190, and the shadows gather as much
+// graphite as that allows. The grain is nearly even: the curve takes more off a darker stroke than
+// it leaves on a lighter one, so uneven grain shades less for the same lights, and it closes up in
+// the first pass and leaves nothing for the next.
 cv::Mat pencil_strokes(const Commission&) {
   const auto side = static_cast<float>(texture_size.width);
   const auto graphite_at = [](float x, float y) {
@@ -59,7 +62,7 @@ cv::Mat pencil_strokes(const Commission&) {
     const float pressure = host::smooth_noise(across / 9, along / 60, 12);
     const float stroke = smooth_step(0.2F, 0.9F, strokes) * (0.6F + 0.4F * pressure);
     const float tooth = clouds(x, y, 2, 2, 13) - 0.5F;
-    return 16 + 26 * stroke + 5 * tooth;
+    return 17 + 26 * stroke + 5 * tooth;
   };
   return shaded(texture_size, [&](float x, float y) {
     // Towards the far edges it fades into what lies before the near ones.
