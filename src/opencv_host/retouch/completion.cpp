@@ -56,11 +56,16 @@ constexpr std::size_t most_spares = 4096;
 // stroke carries on, and the filling does not grow the rim's features into the hole.
 constexpr double guide_weight = 2;
 constexpr double guide_depth = 8;
-// A source whose mean colour lies more than `strange_tolerance` levels from every one about the
-// hole costs as if each pixel of its patch strayed by `strange_weight` times the rest: a large
-// filling is made of what surrounds the hole, not of a piece of something further off.
+// Each pixel of a source's patch whose colour lies more than `strange_tolerance` levels from every
+// one of the rim near the target costs as if it strayed by `strange_weight` times the rest: a
+// large filling is made of what surrounds it there, not of a piece of something further off, nor
+// of a thin edge of one. "Near" is within a square of the hole, a quarter of the search's margin
+// wide (`squares_across`) and at least `least_square` pixels, of the rim's nearest pixel. The
+// coarser scales, which decide what goes where, keep to it; the finest only sharpens their choice.
 constexpr float strange_tolerance = 24;
 constexpr float strange_weight = 1;
+constexpr int squares_across = 4;
+constexpr int least_square = 32;
 // Parts of the hole that come within twice this of each other are completed as one.
 constexpr int group_reach = least_margin;
 
@@ -192,7 +197,10 @@ Field complete(std::vector<Scale>& scales, double nearness, bool to_rim) {
   const int levels = static_cast<int>(scales.size());
   const std::vector<cv::Point> spares = spares_of(scales.back());
   std::optional<completion::Palette> palette;
-  if (to_rim) palette.emplace(scales.front(), strange_tolerance, strange_weight);
+  if (to_rim) {
+    const int side = std::max(least_square, static_cast<int>(nearness) / squares_across);
+    palette.emplace(scales.front(), side, strange_tolerance, strange_weight);
+  }
   Field field;
   for (int level = levels - 1; level >= 0; --level) {
     Scale& scale = scales[level];
@@ -204,11 +212,13 @@ Field complete(std::vector<Scale>& scales, double nearness, bool to_rim) {
                 ? completion::targets_of(scale)
                 : completion::enlarged(field, scale, spares, 1 << (levels - 1 - level));
     const Rounds rounds = rounds_at(level, levels, coarsest_reach, cv::countNonZero(field.targets));
-    const Preferences preferences{.nearness = scaled_nearness,
-                                  .reach = rounds.reach,
-                                  .guide = guide_weight,
-                                  .guide_depth = guide_depth / std::pow(2, level)};
-    if (palette) scale.strangeness = palette->strangeness(scale);
+    const Preferences preferences{
+        .nearness = scaled_nearness,
+        .reach = rounds.reach,
+        .guide = guide_weight,
+        .guide_depth = guide_depth / std::pow(2, level),
+        .palette = palette && (level > 0 || levels == 1) ? &*palette : nullptr,
+        .shrink = 1 << level};
     if (level == levels - 1) completion::peel(scale, field, spares, preferences);
     completion::vote(scale, field, vote_step(level));
     for (int round = 0; round < rounds.rounds; ++round) {
@@ -219,7 +229,6 @@ Field complete(std::vector<Scale>& scales, double nearness, bool to_rim) {
       }
       completion::vote(scale, field, vote_step(level));
     }
-    scale.strangeness.release();
     // The coarser scales have done their part.
     if (level > 0) scales.pop_back();
   }

@@ -2,33 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include <opencv2/imgproc.hpp>
+#include <limits>
 
 #include "opencv_host/basic/morphology.h"
 #include "opencv_host/core/parallel.h"
-#include "opencv_host/core/rects.h"
 
 namespace quorle::host::completion {
 namespace {
 
-// Colours are told apart in boxes of this many levels a side: near enough, as a box's colours lie
-// within 7 levels of its centre.
-constexpr int box_side = 8;
+// Colours are told apart in boxes of this many levels a side.
+constexpr int box_bits = 4;
+constexpr int box_side = 1 << box_bits;
 constexpr int boxes = 256 / box_side;
 
 int box_of(const cv::Vec3b& colour) {
-  return (colour[0] / box_side * boxes + colour[1] / box_side) * boxes + colour[2] / box_side;
-}
-
-// The mean colour of the patch about each pixel, or at least about each usable source: the
-// guide's means where the scale keeps them.
-cv::Mat3b patch_means(const Scale& scale) {
-  if (!scale.means.empty()) return scale.means;
-  cv::Mat3b colours;
-  cv::cvtColor(scale.picture, colours, cv::COLOR_BGRA2BGR);
-  cv::blur(colours, colours, {patch_side, patch_side}, {-1, -1}, cv::BORDER_REPLICATE);
-  return colours;
+  return ((colour[0] >> box_bits) * boxes + (colour[1] >> box_bits)) * boxes +
+         (colour[2] >> box_bits);
 }
 
 // The squared distance, in boxes, from each box to the nearest `marked` one, one axis at a time
@@ -55,42 +44,82 @@ std::vector<float> squared_distances(const std::vector<bool>& marked) {
   return distances;
 }
 
-}  // namespace
+struct RimPixel {
+  cv::Point place;
+  int box;
+};
 
-Palette::Palette(const Scale& finest, float tolerance, float weight) {
-  // The usable patches within a patch of the hole.
-  const cv::Rect near = widened(cv::boundingRect(finest.hole), patch_side, finest.hole.size());
-  const cv::Mat1b rim =
-      dilated(finest.hole(near), Element::square, patch_side) & finest.usable(near);
-  const cv::Mat3b means = patch_means(finest)(near);
-  std::vector<bool> seen(static_cast<std::size_t>(boxes * boxes * boxes), false);
-  bool any = false;
+// The known pixels within a patch of the hole, with the box of their colour.
+std::vector<RimPixel> rim_of(const Scale& finest) {
+  const cv::Mat1b rim = dilated(finest.hole, Element::square, patch_side) & finest.open;
+  std::vector<RimPixel> pixels;
   for (int y = 0; y < rim.rows; ++y) {
+    const cv::Vec4b* colours = finest.picture.ptr<cv::Vec4b>(y);
     for (int x = 0; x < rim.cols; ++x) {
       if (rim(y, x) == 0) continue;
-      seen[static_cast<std::size_t>(box_of(means(y, x)))] = true;
-      any = true;
+      const cv::Vec4b& colour = colours[x];
+      pixels.push_back({{x, y}, box_of({colour[0], colour[1], colour[2]})});
     }
   }
-  if (!any) return;
-  costs_ = squared_distances(seen);
-  for (float& cost : costs_) {
-    const float beyond = std::max(0.0F, std::sqrt(cost) * box_side - tolerance);
-    cost = weight * patch_side * patch_side * beyond * beyond;
-  }
+  return pixels;
 }
 
-cv::Mat1f Palette::strangeness(const Scale& scale) const {
-  cv::Mat1f strangeness = cv::Mat1f::zeros(scale.picture.size());
-  if (costs_.empty()) return strangeness;
-  const cv::Mat3b means = patch_means(scale);
-  for_each_row(means.rows, [&](int y) {
-    for (int x = 0; x < means.cols; ++x) {
-      if (scale.usable(y, x) != 0)
-        strangeness(y, x) = costs_[static_cast<std::size_t>(box_of(means(y, x)))];
+}  // namespace
+
+Palette::Palette(const Scale& finest, int side, float tolerance, float weight)
+    : side_(side),
+      squares_((finest.picture.cols + side - 1) / side, (finest.picture.rows + side - 1) / side),
+      costs_(squares_.area()) {
+  const std::vector<RimPixel> rim = rim_of(finest);
+  if (rim.empty()) return;
+  // The squares that hold a target.
+  const cv::Mat1b targets = dilated(finest.hole, Element::square, patch_half);
+  cv::Mat1b wanted = cv::Mat1b::zeros(squares_);
+  for (int y = 0; y < targets.rows; ++y) {
+    for (int x = 0; x < targets.cols; ++x) {
+      if (targets(y, x) != 0) wanted(y / side, x / side) = 255;
     }
+  }
+  for_each_index(static_cast<int>(costs_.size()), [&](int index) {
+    const int column = index % squares_.width;
+    const int row = index / squares_.width;
+    if (wanted(row, column) == 0) return;
+    const cv::Point2f centre((static_cast<float>(column) + 0.5F) * static_cast<float>(side),
+                             (static_cast<float>(row) + 0.5F) * static_cast<float>(side));
+    const auto far_from = [&](const RimPixel& pixel) {
+      return static_cast<float>(cv::norm(cv::Point2f(pixel.place) - centre));
+    };
+    float nearest = std::numeric_limits<float>::max();
+    for (const RimPixel& pixel : rim) nearest = std::min(nearest, far_from(pixel));
+    std::vector<bool> seen(static_cast<std::size_t>(boxes * boxes * boxes), false);
+    for (const RimPixel& pixel : rim) {
+      if (far_from(pixel) <= nearest + static_cast<float>(side))
+        seen[static_cast<std::size_t>(pixel.box)] = true;
+    }
+    std::vector<float> costs = squared_distances(seen);
+    for (float& cost : costs) {
+      const float beyond = std::max(0.0F, std::sqrt(cost) * box_side - tolerance);
+      cost = weight * beyond * beyond;
+    }
+    costs_[index] = std::move(costs);
   });
-  return strangeness;
+}
+
+float Palette::cost(cv::Point target, int shrink, const cv::Mat4b& picture,
+                    cv::Point source) const {
+  const int x = std::clamp(target.x * shrink / side_, 0, squares_.width - 1);
+  const int y = std::clamp(target.y * shrink / side_, 0, squares_.height - 1);
+  const std::vector<float>& costs = costs_[static_cast<std::size_t>(y * squares_.width + x)];
+  if (costs.empty()) return 0;
+  float sum = 0;
+  for (int row = -patch_half; row <= patch_half; ++row) {
+    const cv::Vec4b* colours = picture.ptr<cv::Vec4b>(source.y + row) + source.x;
+    for (int column = -patch_half; column <= patch_half; ++column) {
+      const cv::Vec4b& colour = colours[column];
+      sum += costs[static_cast<std::size_t>(box_of({colour[0], colour[1], colour[2]}))];
+    }
+  }
+  return sum;
 }
 
 }  // namespace quorle::host::completion

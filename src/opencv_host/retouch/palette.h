@@ -1,5 +1,6 @@
-// The colours about a hole, which a large filling keeps to: removing a head from before a flag, no
-// piece of the flag is to turn up where the head was.
+// The colours about a hole, which a large filling keeps to, each part of it to those of the rim
+// nearest it: removing a head from before a flag, no piece of the flag is to turn up under the
+// hair.
 #pragma once
 
 #include <vector>
@@ -10,20 +11,23 @@
 
 namespace quorle::host::completion {
 
-// The mean colours of the patches just about the hole of a scale, and what a source costs for
-// straying from all of them.
 class Palette {
  public:
-  // From the finest scale: the rim is then as narrow as a patch of the photo. A source whose
-  // patch's mean colour lies more than `tolerance` levels from all of these costs the square of
-  // the rest times `weight` and the patch's pixels, on top of its distance.
-  Palette(const Scale& finest, float tolerance, float weight);
+  // From the finest scale: the rim is then as narrow as a patch of the photo. The hole is cut into
+  // squares `side` pixels wide, and each keeps the colours of the rim's pixels that lie within
+  // `side` of the nearest of them. Each pixel of a source's patch whose colour lies more than
+  // `tolerance` levels from all of those costs a target in the square the square of the rest,
+  // times `weight`, on top of its distance.
+  Palette(const Scale& finest, int side, float tolerance, float weight);
 
-  // That cost for each usable source of `scale`, and 0 elsewhere.
-  cv::Mat1f strangeness(const Scale& scale) const;
+  // That cost for a target at `target` of a scale `shrink` times smaller than the finest, of the
+  // source at `source` in that scale's `picture`.
+  float cost(cv::Point target, int shrink, const cv::Mat4b& picture, cv::Point source) const;
 
  private:
-  std::vector<float> costs_;  // by box of colours; empty when the rim holds no whole patch
+  int side_;
+  cv::Size squares_;
+  std::vector<std::vector<float>> costs_;  // by square, then by box of colours; empty: no cost
 };
 
 }  // namespace quorle::host::completion

@@ -9,6 +9,7 @@
 
 #include "opencv_host/basic/morphology.h"
 #include "opencv_host/core/parallel.h"
+#include "opencv_host/retouch/palette.h"
 #include "opencv_host/session.h"
 
 namespace quorle::host::completion {
@@ -118,7 +119,9 @@ class Pricing {
       : scale_(scale),
         field_(field),
         reuse_(static_cast<float>(preferences.reuse)),
-        farness_(static_cast<float>(1 / (preferences.nearness * preferences.nearness))) {
+        farness_(static_cast<float>(1 / (preferences.nearness * preferences.nearness))),
+        palette_(preferences.palette),
+        shrink_(preferences.shrink) {
     if (preferences.guide <= 0 || scale.means.empty()) return;
     for (int step = 0; step <= static_cast<int>(deepest * depth_steps); ++step) {
       const double depth = step / depth_steps / preferences.guide_depth;
@@ -156,9 +159,9 @@ class Pricing {
     return guess.weight * static_cast<float>(sum);
   }
 
-  // What the source's colour costs for being unlike any about the hole.
-  float strange(cv::Point source) const {
-    return scale_.strangeness.empty() ? 0 : scale_.strangeness(source);
+  // What the source's colour costs for being unlike those of the rim near the target.
+  float strange(cv::Point target, cv::Point source) const {
+    return palette_ == nullptr ? 0 : palette_->cost(target, shrink_, scale_.picture, source);
   }
 
   static float cost(float distance, float factor) { return (distance + noise_floor) * factor; }
@@ -168,6 +171,8 @@ class Pricing {
   const Field& field_;
   float reuse_;
   float farness_;
+  const Palette* palette_;
+  int shrink_;
   std::vector<float> guidance_;  // by depth, in `Field::depths`
 };
 
@@ -194,7 +199,7 @@ class Searcher {
       const float found = distance(scale_.picture, target, source, budget);
       if (found >= budget) return;
       // Read only for the few that come this far.
-      const float strange = pricing_.strange(source);
+      const float strange = pricing_.strange(target, source);
       if (found + strange >= budget) return;
       best = source;
       best_cost = Pricing::cost(found + guided + strange, factor);
@@ -344,7 +349,7 @@ class Peeler {
     const auto consider = [&](cv::Point source) {
       if (!usable_at(scale_, source)) return;
       const float factor = pricing_.factor(target, source);
-      const float extra = pricing_.guided(guess, source) + pricing_.strange(source);
+      const float extra = pricing_.guided(guess, source) + pricing_.strange(target, source);
       const float cost =
           (known_distance(scale_.picture, known_, target, source, best_cost / factor - extra) + 1 +
            extra) *
@@ -486,7 +491,7 @@ void price(const Scale& scale, Field& field, const Preferences& preferences) {
       const cv::Point source(from[0], from[1]);
       field.costs(y, x) = Pricing::cost(distance(scale.picture, target, source) +
                                             pricing.guided(pricing.guess_at(target), source) +
-                                            pricing.strange(source),
+                                            pricing.strange(target, source),
                                         pricing.factor(target, source));
     }
   });

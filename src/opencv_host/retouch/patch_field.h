@@ -32,10 +32,9 @@ struct Scale {
   // the filling's patches should follow where the rim is near.
   cv::Mat3b guide;
   cv::Mat3b means;
-  // On the coarsest scale, or nothing: what each source costs for a colour unlike any about the
-  // hole (see `strangeness_of`).
-  cv::Mat1f strangeness;
 };
+
+class Palette;
 
 // What a source costs beyond how unlike its patch is.
 struct Preferences {
@@ -52,6 +51,10 @@ struct Preferences {
   // Gaussian that is `guide_depth` pixels of the scale wide from the rim inwards.
   double guide = 0;
   double guide_depth = 1;
+  // What a source costs for a colour unlike those of the rim near its target, or nothing; and how
+  // many times the scale is smaller than the one the palette was taken from.
+  const Palette* palette = nullptr;
+  int shrink = 1;
 };
 
 // For each patch that touches the hole, the patch that it copies. The maps cover `box`.
