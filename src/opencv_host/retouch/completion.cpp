@@ -66,6 +66,8 @@ constexpr float strange_tolerance = 24;
 constexpr float strange_weight = 1;
 constexpr int squares_across = 4;
 constexpr int least_square = 32;
+// A hole no wider than this is filled from just beside it anyway.
+constexpr double narrowest_kept_to_rim = 16;
 // Parts of the hole that come within twice this of each other are completed as one.
 constexpr int group_reach = least_margin;
 
@@ -361,7 +363,7 @@ void complete_part(cv::Mat3b& picture, const Ground& ground, const cv::Mat1b& pa
 
   const cv::Mat3b guide = ground.guided ? smoothly_filled(photo, mine, radius) : cv::Mat3b();
   std::vector<Scale> scales = scales_of(photo, mine, ground.open(area), width, guide);
-  const Field field = complete(scales, crop.margin, ground.guided);
+  const Field field = complete(scales, crop.margin, ground.guided && width > narrowest_kept_to_rim);
   Scale& finest = scales.front();
   match_rim(finest, field, width);
   if (field.box.area() <= most_mended_pixels) {

@@ -349,11 +349,13 @@ class Peeler {
     const auto consider = [&](cv::Point source) {
       if (!usable_at(scale_, source)) return;
       const float factor = pricing_.factor(target, source);
-      const float extra = pricing_.guided(guess, source) + pricing_.strange(target, source);
-      const float cost =
-          (known_distance(scale_.picture, known_, target, source, best_cost / factor - extra) + 1 +
-           extra) *
-          factor;
+      const float guided = pricing_.guided(guess, source);
+      const float known =
+          known_distance(scale_.picture, known_, target, source, best_cost / factor - guided) + 1 +
+          guided;
+      if (known * factor >= best_cost) return;
+      // Read only for the few that come this far.
+      const float cost = (known + pricing_.strange(target, source)) * factor;
       if (cost < best_cost) {
         best = source;
         best_cost = cost;
