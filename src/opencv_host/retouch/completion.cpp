@@ -234,6 +234,13 @@ Field complete(std::vector<Scale>& scales, double nearness, bool to_rim) {
     // The coarser scales have done their part.
     if (level > 0) scales.pop_back();
   }
+  // What is left to do, evening out the colours and mending the seams, reads only the finest
+  // picture, its hole and the field's sources and costs.
+  field.uses.release();
+  Scale& finest = scales.front();
+  finest.means.release();
+  finest.usable.release();
+  finest.open.release();
   return field;
 }
 
@@ -354,15 +361,18 @@ void complete_part(cv::Mat3b& picture, const Ground& ground, const cv::Mat1b& pa
   const int radius = ground.radius;
   const double width = width_of(part);
   const cv::Rect area = crop.area;
-  cv::Mat1b mine = cv::Mat1b::zeros(area.size());
-  part.copyTo(mine(box - area.tl()));
-  // Other parts of the hole in the crop are no sources; meanwhile they hold a smooth guess, which
-  // no patch takes for the photo.
-  cv::Mat3b photo = picture(area);
-  if (cv::countNonZero(hole(area) & ~mine) > 0) photo = smoothly_filled(photo, hole(area), radius);
-
-  const cv::Mat3b guide = ground.guided ? smoothly_filled(photo, mine, radius) : cv::Mat3b();
-  std::vector<Scale> scales = scales_of(photo, mine, ground.open(area), width, guide);
+  // The crop and its guide are let go once the scales hold what they need of them.
+  std::vector<Scale> scales = [&] {
+    cv::Mat1b mine = cv::Mat1b::zeros(area.size());
+    part.copyTo(mine(box - area.tl()));
+    // Other parts of the hole in the crop are no sources; meanwhile they hold a smooth guess,
+    // which no patch takes for the photo.
+    cv::Mat3b photo = picture(area);
+    if (cv::countNonZero(hole(area) & ~mine) > 0)
+      photo = smoothly_filled(photo, hole(area), radius);
+    return scales_of(photo, mine, ground.open(area), width,
+                     ground.guided ? smoothly_filled(photo, mine, radius) : cv::Mat3b());
+  }();
   const Field field = complete(scales, crop.margin, ground.guided && width > narrowest_kept_to_rim);
   Scale& finest = scales.front();
   match_rim(finest, field, width);
