@@ -246,14 +246,16 @@ QUORLE_VECTORISED void search_band(const Scale& scale, Field& field, const Prefe
 }
 
 // How far each pixel of `hole` lies from the nearest one outside it; the edge of the picture is
-// not outside it.
+// not outside it. A view into a map a pixel wider on every side, which saves a copy as large.
 cv::Mat1f depths_in(const cv::Mat1b& hole) {
-  cv::Mat framed;
-  cv::copyMakeBorder(hole, framed, 1, 1, 1, 1, cv::BORDER_CONSTANT | cv::BORDER_ISOLATED,
-                     cv::Scalar(255));
-  cv::Mat depths;
-  cv::distanceTransform(framed, depths, cv::DIST_L2, cv::DIST_MASK_3);
-  return depths(cv::Rect({1, 1}, hole.size())).clone();
+  cv::Mat1f depths;
+  {
+    cv::Mat framed;
+    cv::copyMakeBorder(hole, framed, 1, 1, 1, 1, cv::BORDER_CONSTANT | cv::BORDER_ISOLATED,
+                       cv::Scalar(255));
+    cv::distanceTransform(framed, depths, cv::DIST_L2, cv::DIST_MASK_3);
+  }
+  return depths(cv::Rect({1, 1}, hole.size()));
 }
 
 // The weighted sum of the colours that the targets on every `step`-th row and column of the
@@ -427,7 +429,8 @@ Field targets_of(const Scale& scale) {
   field.sources = cv::Mat2s(field.box.size(), Place(-1, -1));
   field.costs = cv::Mat1f(field.box.size(), std::numeric_limits<float>::max());
   field.uses = cv::Mat1f::zeros(size);
-  cv::Mat1f depths = cv::min(depths_in(scale.hole(field.box)), deepest);
+  cv::Mat1f depths = depths_in(scale.hole(field.box));
+  cv::min(depths, deepest, depths);
   depths.convertTo(field.depths, CV_8U, depth_steps);
   return field;
 }
@@ -437,17 +440,20 @@ void peel(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
   Peeler peeler(scale, field, spares, preferences);
   // The n-th ring holds the targets in the hole deeper than n - 1 pixels and at most n deep; the
   // last, those about it, in the known part.
-  const cv::Mat1f depths = depths_in(scale.hole(field.box));
-  std::vector<std::vector<cv::Point>> rings(1);
-  for (int y = 0; y < field.box.height; ++y) {
-    for (int x = 0; x < field.box.width; ++x) {
-      if (field.targets(y, x) == 0) continue;
-      const float depth = depths(y, x);
-      const auto ring = depth > 0 ? static_cast<std::size_t>(std::ceil(depth)) : 0;
-      if (ring >= rings.size()) rings.resize(ring + 1);
-      rings[ring].emplace_back(x, y);
+  const std::vector<std::vector<cv::Point>> rings = [&] {
+    const cv::Mat1f depths = depths_in(scale.hole(field.box));
+    std::vector<std::vector<cv::Point>> by_depth(1);
+    for (int y = 0; y < field.box.height; ++y) {
+      for (int x = 0; x < field.box.width; ++x) {
+        if (field.targets(y, x) == 0) continue;
+        const float depth = depths(y, x);
+        const auto ring = depth > 0 ? static_cast<std::size_t>(std::ceil(depth)) : 0;
+        if (ring >= by_depth.size()) by_depth.resize(ring + 1);
+        by_depth[ring].emplace_back(x, y);
+      }
     }
-  }
+    return by_depth;
+  }();
   for (std::size_t ring = 1; ring < rings.size(); ++ring) peeler.lay(rings[ring]);
   peeler.lay(rings.front());
 }
