@@ -428,7 +428,6 @@ Field targets_of(const Scale& scale) {
   if (!inner.empty()) touched(inner).copyTo(field.targets(inner - field.box.tl()));
   field.sources = cv::Mat2s(field.box.size(), Place(-1, -1));
   field.costs = cv::Mat1f(field.box.size(), std::numeric_limits<float>::max());
-  field.uses = cv::Mat1f::zeros(size);
   cv::Mat1f depths = depths_in(scale.hole(field.box));
   cv::min(depths, deepest, depths);
   depths.convertTo(field.depths, CV_8U, depth_steps);
@@ -479,7 +478,13 @@ Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Poi
 
 void price(const Scale& scale, Field& field, const Preferences& preferences) {
   // Counted in one thread: the sum does not depend on the order, but the additions would race.
-  field.uses.setTo(0);
+  // Made here rather than with the targets: the ring-by-ring fill, which counts no uses, need
+  // not hold it.
+  if (field.uses.empty()) {
+    field.uses = cv::Mat1f::zeros(scale.picture.size());
+  } else {
+    field.uses.setTo(0);
+  }
   for (int y = 0; y < field.box.height; ++y) {
     for (int x = 0; x < field.box.width; ++x) {
       if (field.targets(y, x) == 0) continue;

@@ -64,7 +64,7 @@ struct Field {
   cv::Mat2s sources;  // the centre of the patch that each target copies, in the scale's pixels
   cv::Mat1f costs;    // how unlike each target is to its source, with what is added to that
   cv::Mat1b depths;   // how far each pixel lies inside the hole, in tenths of a pixel, up to 20
-  cv::Mat1f uses;     // over the whole scale: how many targets each source patch serves
+  cv::Mat1f uses;  // over the whole scale: how many targets each source patch serves, once priced
 };
 
 // Sets the scale's means from its guide, and lets the guide go.
