@@ -77,7 +77,6 @@ constexpr int group_reach = least_margin;
 struct Rounds {
   int rounds;  // of searching and voting
   int passes;  // of the search in each round
-  int reach;
 };
 constexpr int coarsest_rounds = 8;
 constexpr int fine_reach = 8;
@@ -86,13 +85,13 @@ constexpr int fine_reach = 8;
 // are cut so that they search about this many targets in all.
 constexpr double most_coarsest_work = 8 * 200'000.0;
 
-Rounds rounds_at(int level, int levels, int coarsest_reach, int targets) {
+Rounds rounds_at(int level, int levels, int targets) {
   if (level == levels - 1) {
     const int affordable = static_cast<int>(most_coarsest_work / std::max(targets, 1));
-    return {std::clamp(affordable, 2, coarsest_rounds), 2, coarsest_reach};
+    return {std::clamp(affordable, 2, coarsest_rounds), 2};
   }
-  if (level == 0) return {1, 1, fine_reach};
-  return {std::min(1 + level, 3), 2, fine_reach};
+  if (level == 0) return {1, 1};
+  return {std::min(1 + level, 3), 2};
 }
 
 // On the finest scale, which costs most, every other target votes.
@@ -210,25 +209,27 @@ Field complete(std::vector<Scale>& scales, double nearness, bool to_rim) {
     // Beyond four times the nearness a source costs 17 times as much: no use looking there.
     const int coarsest_reach = std::min(std::max(scale.picture.cols, scale.picture.rows),
                                         static_cast<int>(std::ceil(4 * scaled_nearness)));
-    field = level == levels - 1
-                ? completion::targets_of(scale)
-                : completion::enlarged(field, scale, spares, 1 << (levels - 1 - level));
-    const Rounds rounds = rounds_at(level, levels, coarsest_reach, cv::countNonZero(field.targets));
+    const bool coarsest = level == levels - 1;
     const Preferences preferences{
         .nearness = scaled_nearness,
-        .reach = rounds.reach,
+        .reach = coarsest ? coarsest_reach : fine_reach,
         .guide = guide_weight,
         .guide_depth = guide_depth / std::pow(2, level),
         .palette = palette && (level > 0 || levels == 1) ? &*palette : nullptr,
         .shrink = 1 << level};
-    if (level == levels - 1) completion::peel(scale, field, spares, preferences);
+    field = coarsest ? completion::peeled(scale, spares, preferences)
+                     : completion::enlarged(field, scale, spares, 1 << (levels - 1 - level));
+    const Rounds rounds = rounds_at(level, levels, cv::countNonZero(field.targets));
     completion::vote(scale, field, vote_step(level));
     for (int round = 0; round < rounds.rounds; ++round) {
       completion::price(scale, field, preferences);
       for (int pass = 0; pass < rounds.passes; ++pass) {
         const auto seed = static_cast<std::uint32_t>((level * 64 + round) * 4 + pass);
-        completion::search(scale, field, preferences, rounds.reach, (round + pass) % 2 == 1, seed);
+        completion::search(scale, field, preferences, preferences.reach, (round + pass) % 2 == 1,
+                           seed);
       }
+      // The vote needs no uses, and a scale over most of a large photo has no room for both.
+      field.uses.release();
       completion::vote(scale, field, vote_step(level));
     }
     // The coarser scales have done their part.
@@ -236,7 +237,6 @@ Field complete(std::vector<Scale>& scales, double nearness, bool to_rim) {
   }
   // What is left to do, evening out the colours and mending the seams, reads only the finest
   // picture, its hole and the field's sources and costs.
-  field.uses.release();
   Scale& finest = scales.front();
   finest.means.release();
   finest.usable.release();
@@ -260,18 +260,14 @@ cv::Vec4f between(const cv::Mat4f& cells, int x, int y, int cell) {
          down * ((1 - across) * cells(bottom, left) + across * cells(bottom, right));
 }
 
-// Evens out what the filling differs by from the pixels just outside the hole: the differences
-// there, smoothed along the rim, are spread over the hole, fading from the rim's own to their
-// mean over a wider reach deep inside. The texture stays; only its light and colour follow the
-// rim, so that no seam shows.
-void match_rim(Scale& scale, const Field& field, double width) {
+// What the pixels just outside the hole differ by from what the filling's patches vote for there,
+// gathered into cells of `cell` by `cell` pixels, since they are smooth: three sums of
+// differences and a count of the pixels where they count.
+cv::Mat4f rim_differences(const Scale& scale, const Field& field, int cell) {
   const cv::Rect box = field.box;
   const cv::Mat1b hole = scale.hole(box);
   const cv::Mat1b rim = dilated(hole, Element::square, 2) & ~hole;
   const cv::Mat4b predicted = completion::voted(scale, field, rim, vote_step(0));
-  // The differences are smooth, so they are gathered into cells of `cell` by `cell` pixels: three
-  // sums of differences and a count of the pixels where they count.
-  constexpr int cell = 2;
   cv::Mat4f cells((box.height + cell - 1) / cell, (box.width + cell - 1) / cell, cv::Vec4f());
   for_each_row(cells.rows, [&](int row) {
     for (int y = row * cell; y < std::min(box.height, (row + 1) * cell); ++y) {
@@ -289,15 +285,31 @@ void match_rim(Scale& scale, const Field& field, double width) {
       }
     }
   });
+  return cells;
+}
+
+// Evens out what the filling differs by from the pixels just outside the hole: the differences
+// there, smoothed along the rim, are spread over the hole, fading from the rim's own to their
+// mean over a wider reach deep inside. The texture stays; only its light and colour follow the
+// rim, so that no seam shows.
+void match_rim(Scale& scale, const Field& field, double width) {
+  const cv::Rect box = field.box;
+  const cv::Mat1b hole = scale.hole(box);
+  constexpr int cell = 2;
+  cv::Mat4f cells = rim_differences(scale, field, cell);
   constexpr double near_sigma = 3;
-  const cv::Mat4f near = gaussian(cells, near_sigma / cell);
-  const cv::Mat4f far = gaussian(cells, std::max(near_sigma, width / 2) / cell);
-  // The wider reach counts for little where the rim is near.
+  // The wider reach counts for little where the rim is near. The sums are made one after the
+  // other, so that a hole over most of a large photo holds no more of them at once than it must.
   constexpr float far_weight = 0.05F;
+  cv::Mat4f far = gaussian(cells, std::max(near_sigma, width / 2) / cell);
+  cv::Mat4f spread = gaussian(cells, near_sigma / cell);
+  cells.release();
+  cv::scaleAdd(far, far_weight, spread, spread);
+  far.release();
   for_each_row(box.height, [&](int y) {
     for (int x = 0; x < box.width; ++x) {
       if (hole(y, x) == 0) continue;
-      const cv::Vec4f sum = between(near, x, y, cell) + far_weight * between(far, x, y, cell);
+      const cv::Vec4f sum = between(spread, x, y, cell);
       if (sum[3] <= 0) continue;
       cv::Vec4b& pixel = scale.picture(y + box.y, x + box.x);
       for (int c = 0; c < 3; ++c) pixel[c] = cv::saturate_cast<uchar>(pixel[c] + sum[c] / sum[3]);

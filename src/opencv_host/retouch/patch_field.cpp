@@ -208,7 +208,7 @@ class Searcher {
       const cv::Point neighbour = place - along;
       if (!inside(neighbour) || field_.targets(neighbour) == 0) continue;
       const Place source = field_.sources(neighbour);
-      consider(cv::Point(source[0], source[1]) + along);
+      consider(point_of(source) + along);
     }
     for (int radius = reach; radius >= 1; radius /= 2) consider(dice.about(best, radius));
     kept = place_of(best);
@@ -320,15 +320,17 @@ class Peeler {
 
   // Gives each target of `ring`, in the field's coordinates, the source that best matches what
   // is known about it, all at once, and then copies the sources' centres into the hole.
-  void lay(const std::vector<cv::Point>& ring) {
-    std::vector<cv::Point> chosen(ring.size());
-    for_each_index(static_cast<int>(ring.size()),
-                   [&](int index) { chosen[index] = best_for(ring[index] + field_.box.tl()); });
+  void lay(const std::vector<Place>& ring) {
+    std::vector<Place> chosen(ring.size());
+    for_each_index(static_cast<int>(ring.size()), [&](int index) {
+      chosen[index] = place_of(best_for(point_of(ring[index]) + field_.box.tl()));
+    });
     for (std::size_t index = 0; index < ring.size(); ++index) {
-      const cv::Point target = ring[index] + field_.box.tl();
-      field_.sources(ring[index]) = place_of(chosen[index]);
+      const cv::Point within = point_of(ring[index]);
+      const cv::Point target = within + field_.box.tl();
+      field_.sources(within) = chosen[index];
       if (known_(target) != 0) continue;
-      scale_.picture(target) = scale_.picture(chosen[index]);
+      scale_.picture(target) = scale_.picture(point_of(chosen[index]));
       known_(target) = 255;
     }
   }
@@ -397,8 +399,7 @@ std::optional<Inherited> inherited_source(const Field& coarse, const Scale& fine
         const cv::Point near = parent + cv::Point(dx, dy) - coarse.box.tl();
         if (!area.contains(near) || coarse.targets(near) == 0) continue;
         const Place from = coarse.sources(near);
-        const cv::Point source =
-            2 * cv::Point(from[0], from[1]) + target - 2 * (near + coarse.box.tl());
+        const cv::Point source = 2 * point_of(from) + target - 2 * (near + coarse.box.tl());
         if (usable_at(fine, source)) return Inherited{source, coarse.costs(near)};
       }
     }
@@ -414,7 +415,11 @@ void take_means(Scale& scale) {
   scale.guide.release();
 }
 
-Field targets_of(const Scale& scale) {
+namespace {
+
+// The targets of `scale` and their depths, with no sources yet: the maps of sources and costs
+// are made once the distances that find the depths have been let go.
+Field bare_targets_of(const Scale& scale) {
   const cv::Size size = scale.picture.size();
   Field field;
   const cv::Mat1b touched = dilated(scale.hole, Element::square, patch_half);
@@ -426,35 +431,61 @@ Field targets_of(const Scale& scale) {
       cv::Rect(patch_half, patch_half, size.width - 2 * patch_half, size.height - 2 * patch_half) &
       field.box;
   if (!inner.empty()) touched(inner).copyTo(field.targets(inner - field.box.tl()));
-  field.sources = cv::Mat2s(field.box.size(), Place(-1, -1));
-  field.costs = cv::Mat1f(field.box.size(), std::numeric_limits<float>::max());
   cv::Mat1f depths = depths_in(scale.hole(field.box));
   cv::min(depths, deepest, depths);
   depths.convertTo(field.depths, CV_8U, depth_steps);
   return field;
 }
 
-void peel(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
-          const Preferences& preferences) {
-  Peeler peeler(scale, field, spares, preferences);
-  // The n-th ring holds the targets in the hole deeper than n - 1 pixels and at most n deep; the
-  // last, those about it, in the known part.
-  const std::vector<std::vector<cv::Point>> rings = [&] {
-    const cv::Mat1f depths = depths_in(scale.hole(field.box));
-    std::vector<std::vector<cv::Point>> by_depth(1);
-    for (int y = 0; y < field.box.height; ++y) {
-      for (int x = 0; x < field.box.width; ++x) {
-        if (field.targets(y, x) == 0) continue;
-        const float depth = depths(y, x);
-        const auto ring = depth > 0 ? static_cast<std::size_t>(std::ceil(depth)) : 0;
-        if (ring >= by_depth.size()) by_depth.resize(ring + 1);
-        by_depth[ring].emplace_back(x, y);
-      }
+void give_maps(Field& field) {
+  field.sources = cv::Mat2s(field.box.size(), Place(-1, -1));
+  field.costs = cv::Mat1f(field.box.size(), std::numeric_limits<float>::max());
+}
+
+// The n-th ring holds the targets in the hole deeper than n - 1 pixels and at most n deep; the
+// first, those about it, in the known part. Counted first, so that the rings of a hole that
+// covers most of a large photo hold no more than its targets.
+std::vector<std::vector<Place>> rings_of(const Scale& scale, const Field& field) {
+  const cv::Mat1f depths = depths_in(scale.hole(field.box));
+  const auto ring_of = [&](int x, int y) {
+    const float depth = depths(y, x);
+    return depth > 0 ? static_cast<std::size_t>(std::ceil(depth)) : 0;
+  };
+  std::vector<std::size_t> sizes(1);
+  for (int y = 0; y < field.box.height; ++y) {
+    for (int x = 0; x < field.box.width; ++x) {
+      if (field.targets(y, x) == 0) continue;
+      const std::size_t ring = ring_of(x, y);
+      if (ring >= sizes.size()) sizes.resize(ring + 1);
+      ++sizes[ring];
     }
-    return by_depth;
-  }();
+  }
+  std::vector<std::vector<Place>> rings(sizes.size());
+  for (std::size_t ring = 0; ring < sizes.size(); ++ring) rings[ring].reserve(sizes[ring]);
+  for (int y = 0; y < field.box.height; ++y) {
+    for (int x = 0; x < field.box.width; ++x) {
+      if (field.targets(y, x) != 0) rings[ring_of(x, y)].push_back(place_of({x, y}));
+    }
+  }
+  return rings;
+}
+
+}  // namespace
+
+Field targets_of(const Scale& scale) {
+  Field field = bare_targets_of(scale);
+  give_maps(field);
+  return field;
+}
+
+Field peeled(Scale& scale, const std::vector<cv::Point>& spares, const Preferences& preferences) {
+  Field field = bare_targets_of(scale);
+  const std::vector<std::vector<Place>> rings = rings_of(scale, field);
+  give_maps(field);
+  Peeler peeler(scale, field, spares, preferences);
   for (std::size_t ring = 1; ring < rings.size(); ++ring) peeler.lay(rings[ring]);
   peeler.lay(rings.front());
+  return field;
 }
 
 Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Point>& spares,
@@ -478,13 +509,9 @@ Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Poi
 
 void price(const Scale& scale, Field& field, const Preferences& preferences) {
   // Counted in one thread: the sum does not depend on the order, but the additions would race.
-  // Made here rather than with the targets: the ring-by-ring fill, which counts no uses, need
-  // not hold it.
-  if (field.uses.empty()) {
-    field.uses = cv::Mat1f::zeros(scale.picture.size());
-  } else {
-    field.uses.setTo(0);
-  }
+  // Made here rather than with the targets: the ring-by-ring fill and the vote, which count no
+  // uses, need not hold it.
+  field.uses = cv::Mat1f::zeros(scale.picture.size());
   for (int y = 0; y < field.box.height; ++y) {
     for (int x = 0; x < field.box.width; ++x) {
       if (field.targets(y, x) == 0) continue;
@@ -501,7 +528,7 @@ void price(const Scale& scale, Field& field, const Preferences& preferences) {
       if (field.targets(y, x) == 0) continue;
       const cv::Point target = cv::Point(x, y) + field.box.tl();
       const Place from = field.sources(y, x);
-      const cv::Point source(from[0], from[1]);
+      const cv::Point source = point_of(from);
       field.costs(y, x) = Pricing::cost(distance(scale.picture, target, source) +
                                             pricing.guided(pricing.guess_at(target), source) +
                                             pricing.strange(target, source),
@@ -525,17 +552,21 @@ namespace {
 // The weight of each target in the votes, framed by half a patch of zeros, or an empty matrix
 // when there are no targets.
 cv::Mat1f vote_weights(const Field& field) {
-  std::vector<float> spread;
-  for (int y = 0; y < field.box.height; ++y) {
-    for (int x = 0; x < field.box.width; ++x) {
-      if (field.targets(y, x) != 0) spread.push_back(field.costs(y, x) / samples_per_patch);
-    }
-  }
-  if (spread.empty()) return {};
+  const int targets = cv::countNonZero(field.targets);
+  if (targets == 0) return {};
   // Weights fall off with the distance as in a Gaussian as wide as most matches are far.
-  const auto upper = spread.begin() + static_cast<std::ptrdiff_t>(spread.size() * 3 / 4);
-  std::nth_element(spread.begin(), upper, spread.end());
-  const float sigma_squared = std::max(1.0F, *upper);
+  const float sigma_squared = [&] {
+    std::vector<float> spread;
+    spread.reserve(targets);
+    for (int y = 0; y < field.box.height; ++y) {
+      for (int x = 0; x < field.box.width; ++x) {
+        if (field.targets(y, x) != 0) spread.push_back(field.costs(y, x) / samples_per_patch);
+      }
+    }
+    const auto upper = spread.begin() + static_cast<std::ptrdiff_t>(spread.size() * 3 / 4);
+    std::nth_element(spread.begin(), upper, spread.end());
+    return std::max(1.0F, *upper);
+  }();
   const float per_step = std::log(rim_preference) / depth_steps;
   // Framed by half a patch of zeros, which no target needs to be told from.
   cv::Mat1f weights =

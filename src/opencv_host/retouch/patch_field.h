@@ -19,6 +19,7 @@ using Place = cv::Vec2s;
 inline Place place_of(cv::Point point) {
   return {static_cast<short>(point.x), static_cast<short>(point.y)};
 }
+inline cv::Point point_of(Place place) { return {place[0], place[1]}; }
 
 // One scale of the picture being completed.
 struct Scale {
@@ -64,7 +65,8 @@ struct Field {
   cv::Mat2s sources;  // the centre of the patch that each target copies, in the scale's pixels
   cv::Mat1f costs;    // how unlike each target is to its source, with what is added to that
   cv::Mat1b depths;   // how far each pixel lies inside the hole, in tenths of a pixel, up to 20
-  cv::Mat1f uses;  // over the whole scale: how many targets each source patch serves, once priced
+  // Over the whole scale, how many targets each source patch serves: from `price` to `vote`.
+  cv::Mat1f uses;
 };
 
 // Sets the scale's means from its guide, and lets the guide go.
@@ -73,12 +75,11 @@ void take_means(Scale& scale);
 // The patches of `scale` that touch its hole, none of them copying yet.
 Field targets_of(const Scale& scale);
 
-// Fills the hole of the coarsest scale from its rim inwards, a ring at a time: each pixel takes
-// the centre of the source whose known pixels, and those of the rings before, match its patch best.
-// `spares` are usable sources spread over the scale, for targets that find none near. Then
-// every target has a source; the costs are left to `price`.
-void peel(Scale& scale, Field& field, const std::vector<cv::Point>& spares,
-          const Preferences& preferences);
+// The field of the coarsest scale, whose hole it fills from the rim inwards, a ring at a time:
+// each pixel takes the centre of the source whose known pixels, and those of the rings before,
+// match its patch best. `spares` are usable sources spread over the scale, for targets that find
+// none near. Then every target has a source; the costs are left to `price`.
+Field peeled(Scale& scale, const std::vector<cv::Point>& spares, const Preferences& preferences);
 
 // The field of the coarser scale carried to `fine`, which has twice its size: each target copies
 // from twice as far as its coarse one did. `spares` are as for `peel`, `spare_factor` times
