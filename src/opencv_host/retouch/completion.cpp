@@ -94,8 +94,16 @@ Rounds rounds_at(int level, int levels, int targets) {
   return {std::min(1 + level, 3), 2};
 }
 
-// On the finest scale, which costs most, every other target votes.
-int vote_step(int level) { return level == 0 ? 2 : 1; }
+// On the finest scale, which costs most, every other target votes. There, in a hole wider than
+// `narrowest_sharp_vote`, the closest matches count for more: where a pattern repeats they are
+// nearly exact, and a vote of copies that miss by a stripe or a brick would blur it. Across a
+// thinner hole many matches come about as near, and together they make a surer colour.
+constexpr double narrowest_sharp_vote = 6;
+
+completion::Voting voting_at(int level, double width) {
+  if (level > 0) return {};
+  return {.step = 2, .share = width > narrowest_sharp_vote ? 0.5 : 0.75};
+}
 
 cv::Mat1b usable_in(const cv::Mat1b& open) {
   cv::Mat1b usable;
@@ -192,9 +200,10 @@ double width_of(const cv::Mat1b& hole) {
   return 2 * most;
 }
 
-// Completes the scales from the coarsest, the last, to the finest, the first. `nearness` is in
-// pixels of the finest. With `to_rim`, the filling keeps to the colours about the hole.
-Field complete(std::vector<Scale>& scales, double nearness, bool to_rim) {
+// Completes the scales from the coarsest, the last, to the finest, the first, for a hole `width`
+// wide. `nearness` is in pixels of the finest. With `to_rim`, the filling keeps to the colours
+// about the hole.
+Field complete(std::vector<Scale>& scales, double nearness, double width, bool to_rim) {
   const int levels = static_cast<int>(scales.size());
   const std::vector<cv::Point> spares = spares_of(scales.back());
   std::optional<completion::Palette> palette;
@@ -220,7 +229,7 @@ Field complete(std::vector<Scale>& scales, double nearness, bool to_rim) {
     field = coarsest ? completion::peeled(scale, spares, preferences)
                      : completion::enlarged(field, scale, spares, 1 << (levels - 1 - level));
     const Rounds rounds = rounds_at(level, levels, cv::countNonZero(field.targets));
-    completion::vote(scale, field, vote_step(level));
+    completion::vote(scale, field, voting_at(level, width));
     for (int round = 0; round < rounds.rounds; ++round) {
       completion::price(scale, field, preferences);
       for (int pass = 0; pass < rounds.passes; ++pass) {
@@ -230,7 +239,7 @@ Field complete(std::vector<Scale>& scales, double nearness, bool to_rim) {
       }
       // The vote needs no uses, and a scale over most of a large photo has no room for both.
       field.uses.release();
-      completion::vote(scale, field, vote_step(level));
+      completion::vote(scale, field, voting_at(level, width));
     }
     // The coarser scales have done their part.
     if (level > 0) scales.pop_back();
@@ -260,14 +269,14 @@ cv::Vec4f between(const cv::Mat4f& cells, int x, int y, int cell) {
          down * ((1 - across) * cells(bottom, left) + across * cells(bottom, right));
 }
 
-// What the pixels just outside the hole differ by from what the filling's patches vote for there,
-// gathered into cells of `cell` by `cell` pixels, since they are smooth: three sums of
+// What the pixels just outside a hole `width` wide differ by from what the filling's patches vote
+// for there, gathered into cells of `cell` by `cell` pixels, since they are smooth: three sums of
 // differences and a count of the pixels where they count.
-cv::Mat4f rim_differences(const Scale& scale, const Field& field, int cell) {
+cv::Mat4f rim_differences(const Scale& scale, const Field& field, int cell, double width) {
   const cv::Rect box = field.box;
   const cv::Mat1b hole = scale.hole(box);
   const cv::Mat1b rim = dilated(hole, Element::square, 2) & ~hole;
-  const cv::Mat4b predicted = completion::voted(scale, field, rim, vote_step(0));
+  const cv::Mat4b predicted = completion::voted(scale, field, rim, voting_at(0, width));
   cv::Mat4f cells((box.height + cell - 1) / cell, (box.width + cell - 1) / cell, cv::Vec4f());
   for_each_row(cells.rows, [&](int row) {
     for (int y = row * cell; y < std::min(box.height, (row + 1) * cell); ++y) {
@@ -296,7 +305,7 @@ void match_rim(Scale& scale, const Field& field, double width) {
   const cv::Rect box = field.box;
   const cv::Mat1b hole = scale.hole(box);
   constexpr int cell = 2;
-  cv::Mat4f cells = rim_differences(scale, field, cell);
+  cv::Mat4f cells = rim_differences(scale, field, cell, width);
   constexpr double near_sigma = 3;
   // The wider reach counts for little where the rim is near. The sums are made one after the
   // other, so that a hole over most of a large photo holds no more of them at once than it must.
@@ -385,13 +394,14 @@ void complete_part(cv::Mat3b& picture, const Ground& ground, const cv::Mat1b& pa
     return scales_of(photo, mine, ground.open(area), width,
                      ground.guided ? smoothly_filled(photo, mine, radius) : cv::Mat3b());
   }();
-  const Field field = complete(scales, crop.margin, ground.guided && width > narrowest_kept_to_rim);
+  const Field field =
+      complete(scales, crop.margin, width, ground.guided && width > narrowest_kept_to_rim);
   Scale& finest = scales.front();
   match_rim(finest, field, width);
   if (field.box.area() <= most_mended_pixels) {
     cv::Mat4b near = finest.picture(field.box);
     completion::mend_seams(near, finest.hole(field.box),
-                           completion::voted_gradients(finest, field, vote_step(0)),
+                           completion::voted_gradients(finest, field, voting_at(0, width)),
                            most_rim_mismatch);
   }
 

@@ -551,7 +551,7 @@ namespace {
 
 // The weight of each target in the votes, framed by half a patch of zeros, or an empty matrix
 // when there are no targets.
-cv::Mat1f vote_weights(const Field& field) {
+cv::Mat1f vote_weights(const Field& field, double share) {
   const int targets = cv::countNonZero(field.targets);
   if (targets == 0) return {};
   // Weights fall off with the distance as in a Gaussian as wide as most matches are far.
@@ -563,7 +563,8 @@ cv::Mat1f vote_weights(const Field& field) {
         if (field.targets(y, x) != 0) spread.push_back(field.costs(y, x) / samples_per_patch);
       }
     }
-    const auto upper = spread.begin() + static_cast<std::ptrdiff_t>(spread.size() * 3 / 4);
+    const auto upper =
+        spread.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(spread.size()) * share);
     std::nth_element(spread.begin(), upper, spread.end());
     return std::max(1.0F, *upper);
   }();
@@ -585,11 +586,11 @@ cv::Mat1f vote_weights(const Field& field) {
 
 }  // namespace
 
-void vote(Scale& scale, const Field& field, int step) {
-  const cv::Mat1f weights = vote_weights(field);
+void vote(Scale& scale, const Field& field, Voting voting) {
+  const cv::Mat1f weights = vote_weights(field, voting.share);
   if (weights.empty()) return;
   for_each_row(field.box.height, [&](int y) {
-    vote_row(scale, field, weights, scale.hole, scale.picture, {}, y, step);
+    vote_row(scale, field, weights, scale.hole, scale.picture, {}, y, voting.step);
   });
 }
 
@@ -624,10 +625,11 @@ bool gradient_at(const Scale& scale, const Field& field, const cv::Mat1f& weight
 
 }  // namespace
 
-Gradients voted_gradients(const Scale& scale, const Field& field, int step) {
+Gradients voted_gradients(const Scale& scale, const Field& field, Voting voting) {
+  const int step = voting.step;
   const cv::Size size = field.box.size();
   Gradients gradients{cv::Mat3f::zeros(size), cv::Mat3f::zeros(size)};
-  const cv::Mat1f weights = vote_weights(field);
+  const cv::Mat1f weights = vote_weights(field, voting.share);
   if (weights.empty()) return gradients;
   const cv::Mat1b hole = scale.hole(field.box);
   const cv::Mat4b picture = scale.picture(field.box);
@@ -650,12 +652,12 @@ Gradients voted_gradients(const Scale& scale, const Field& field, int step) {
   return gradients;
 }
 
-cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where, int step) {
+cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where, Voting voting) {
   cv::Mat4b out = scale.picture(field.box).clone();
-  const cv::Mat1f weights = vote_weights(field);
+  const cv::Mat1f weights = vote_weights(field, voting.share);
   if (weights.empty()) return out;
   for_each_row(field.box.height, [&](int y) {
-    vote_row(scale, field, weights, where, out, field.box.tl(), y, step);
+    vote_row(scale, field, weights, where, out, field.box.tl(), y, voting.step);
   });
   return out;
 }

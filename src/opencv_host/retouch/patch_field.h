@@ -96,10 +96,17 @@ void price(const Scale& scale, Field& field, const Preferences& preferences);
 void search(const Scale& scale, Field& field, const Preferences& preferences, int reach,
             bool backwards, std::uint32_t seed);
 
+// How the targets vote. With a `step` above 1, only the targets on every step-th row and column
+// vote: where the field is coherent they agree anyway. Each weighs as in a Gaussian of how unlike
+// its source it is, as wide as the distance within which this `share` of all targets match.
+struct Voting {
+  int step = 1;
+  double share = 0.75;
+};
+
 // Sets each pixel of the hole to the vote of every target patch that covers it, each weighted by
-// how well it matches and by how near it lies to the known part. With a `step` above 1, only the
-// targets on every step-th row and column vote: where the field is coherent they agree anyway.
-void vote(Scale& scale, const Field& field, int step = 1);
+// how well it matches and by how near it lies to the known part.
+void vote(Scale& scale, const Field& field, Voting voting = {});
 
 // The differences between neighbouring pixels that the patches over them vote for, as `vote` votes
 // for colours: `across(y, x)` from the pixel at x, y to the next on its right, `down(y, x)` to the
@@ -109,11 +116,11 @@ struct Gradients {
   cv::Mat3f across;
   cv::Mat3f down;
 };
-Gradients voted_gradients(const Scale& scale, const Field& field, int step = 1);
+Gradients voted_gradients(const Scale& scale, const Field& field, Voting voting = {});
 
 // A copy of the picture within the field's box, in which the pixels where `where` (of the box's
 // size) is 255 hold what the vote would set them to. For known pixels about the hole, that tells
 // how far the filling strays from what is there.
-cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where, int step = 1);
+cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where, Voting voting = {});
 
 }  // namespace quorle::host::completion
