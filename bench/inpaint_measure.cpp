@@ -43,6 +43,8 @@ constexpr int reach = 84;
 constexpr double least_spread = 0.5;
 // How far below the smooth fill's PSNR ours may come.
 constexpr double psnr_allowance = 2;
+// The PSNR of a filling that is the truth, where neither can come nearer than the other.
+constexpr double exact_psnr = 99;
 
 struct Options {
   fs::path save;
@@ -220,7 +222,7 @@ double psnr(const cv::Mat3b& filled, const cv::Mat3b& truth, const cv::Mat1b& ho
   difference.convertTo(difference, CV_32F);
   const cv::Scalar squares = cv::mean(difference.mul(difference), hole);
   const double error = (squares[0] + squares[1] + squares[2]) / 3;
-  return error == 0 ? 99 : 10 * std::log10(255 * 255 / error);
+  return error == 0 ? exact_psnr : 10 * std::log10(255 * 255 / error);
 }
 
 struct Score {
@@ -233,17 +235,20 @@ struct Score {
 struct Verdict {
   bool nearer_texture = false;
   bool psnr_kept = false;
+  bool both_exact = false;
 };
 
 Verdict judged(const Score& ours, const Score& smooth) {
   return {std::abs(std::log(ours.texture)) < std::abs(std::log(smooth.texture)),
-          ours.psnr >= smooth.psnr - psnr_allowance};
+          ours.psnr >= smooth.psnr - psnr_allowance,
+          ours.psnr == exact_psnr && smooth.psnr == exact_psnr};
 }
 
 struct Tally {
   int holes = 0;
   int nearer_texture = 0;
   int psnr_kept = 0;
+  int both_exact = 0;
   double ours_seconds = 0;
   double smooth_seconds = 0;
 
@@ -252,6 +257,7 @@ struct Tally {
     ++holes;
     nearer_texture += verdict.nearer_texture ? 1 : 0;
     psnr_kept += verdict.psnr_kept ? 1 : 0;
+    both_exact += verdict.both_exact ? 1 : 0;
     ours_seconds += ours.milliseconds / 1000;
     smooth_seconds += smooth.milliseconds / 1000;
   }
@@ -278,12 +284,18 @@ void print_heading() {
               "smooth");
 }
 
+// "exact" where both fillings are the truth, so that neither can be nearer.
+const char* nearer_word(const Verdict& verdict) {
+  if (verdict.both_exact) return "exact";
+  return verdict.nearer_texture ? "yes" : "no";
+}
+
 void print_row(const std::string& picture, const Hole& hole, double truth_spread, const Score& ours,
                const Score& smooth) {
   const Verdict verdict = judged(ours, smooth);
   std::printf("%-14.14s %-15s %-9s %6.2f | %5.2f %6.2f %-7s | %5.1f %6.1f %-6s | %7.1f %8.1f\n",
               picture.c_str(), hole.shape.c_str(), hole.place.c_str(), truth_spread, ours.texture,
-              smooth.texture, verdict.nearer_texture ? "yes" : "no", ours.psnr, smooth.psnr,
+              smooth.texture, nearer_word(verdict), ours.psnr, smooth.psnr,
               verdict.psnr_kept ? "yes" : "no", ours.milliseconds, smooth.milliseconds);
 }
 
@@ -353,20 +365,20 @@ cv::Mat3b read_photo(const fs::path& file, int longest) {
 }
 
 void print_summary(const Tallies& tallies) {
-  std::printf("\n%-16s %22s %18s %22s\n", "hole", "ours nearer on texture", "PSNR within 2 dB",
-              "seconds: ours, smooth");
+  std::printf("\n%-16s %22s %14s %18s %22s\n", "hole", "ours nearer on texture", "both exact",
+              "PSNR within 2 dB", "seconds: ours, smooth");
   for (const auto& [shape, tally] : tallies.by_shape) {
-    std::printf("%-16s %15d of %-3d %11d of %-3d %14.2f %7.2f\n", shape.c_str(),
-                tally.nearer_texture, tally.holes, tally.psnr_kept, tally.holes, tally.ours_seconds,
-                tally.smooth_seconds);
+    std::printf("%-16s %15d of %-3d %14d %11d of %-3d %14.2f %7.2f\n", shape.c_str(),
+                tally.nearer_texture, tally.holes, tally.both_exact, tally.psnr_kept, tally.holes,
+                tally.ours_seconds, tally.smooth_seconds);
   }
   const Tally& all = tallies.all;
   std::printf(
-      "\nOurs is nearer the truth's texture than the smooth fill in %d of %d holes, and keeps "
-      "its PSNR within %g dB of the smooth fill's in %d; ours took %.1f s in all, the smooth fill "
-      "%.1f s.\n",
-      all.nearer_texture, all.holes, psnr_allowance, all.psnr_kept, all.ours_seconds,
-      all.smooth_seconds);
+      "\nOurs is nearer the truth's texture than the smooth fill in %d of %d holes (both are the "
+      "truth in %d more), and keeps its PSNR within %g dB of the smooth fill's in %d; ours took "
+      "%.1f s in all, the smooth fill %.1f s.\n",
+      all.nearer_texture, all.holes, all.both_exact, psnr_allowance, all.psnr_kept,
+      all.ours_seconds, all.smooth_seconds);
 }
 
 }  // namespace
