@@ -554,7 +554,8 @@ namespace {
 cv::Mat1f vote_weights(const Field& field, double share) {
   const int targets = cv::countNonZero(field.targets);
   if (targets == 0) return {};
-  // Weights fall off with the distance as in a Gaussian as wide as most matches are far.
+  // Weights fall off with the distance as in a Gaussian as wide as the `share` of the matches
+  // that come nearest are far.
   const float sigma_squared = [&] {
     std::vector<float> spread;
     spread.reserve(targets);
