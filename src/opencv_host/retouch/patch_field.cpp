@@ -306,6 +306,11 @@ void vote_row(const Scale& scale, const Field& field, const cv::Mat1f& weights,
   }
 }
 
+// A coarsest scale with more targets than this is a hole over most of a large photo, too little
+// of which is left to halve it: there each target tries a third as many sources as it lays down,
+// and the rounds of search that follow find what it missed.
+constexpr int most_carefully_peeled = 2'000'000;
+
 // Lays down the hole of the coarsest scale a ring at a time.
 class Peeler {
  public:
@@ -315,6 +320,7 @@ class Peeler {
         field_(field),
         spares_(spares),
         reach_(preferences.reach),
+        picks_(cv::countNonZero(field.targets) > most_carefully_peeled ? 8 : 24),
         pricing_(scale, field, without_reuse(preferences)),
         known_(scale.hole == 0) {}
 
@@ -343,9 +349,9 @@ class Peeler {
 
   // Among sources about the target, spares from anywhere, and sources about the best of those.
   cv::Point best_for(cv::Point target) const {
-    constexpr int near_picks = 24;
-    constexpr int far_picks = 24;
-    constexpr int refinements = 3;
+    const int near_picks = picks_;
+    const int far_picks = picks_;
+    const int refinements = picks_ / 8;
     Dice dice(0x5eedU, target);
     cv::Point best = spares_.front();
     float best_cost = std::numeric_limits<float>::max();
@@ -377,6 +383,7 @@ class Peeler {
   Field& field_;
   const std::vector<cv::Point>& spares_;
   int reach_;
+  int picks_;  // of sources about the target, and of spares
   Pricing pricing_;
   cv::Mat1b known_;
 };
