@@ -1,4 +1,5 @@
 // The effects that reshape, blur, print or relight the photo.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -170,6 +171,41 @@ TEST(Inpaint, LeavesNoLineWhereTheTwoSidesMeet) {
     steepest =
         std::max(steepest, std::abs(rows.at<cv::Vec3f>(y + 1)[2] - rows.at<cv::Vec3f>(y)[2]));
   EXPECT_LT(steepest, 3);
+}
+
+TEST(Inpaint, KeepsTheGrainOfNoisyGround) {
+  // Gently shaded ground with a photo's noise. Many copies match it about as well, and their vote
+  // would average the noise into a smooth patch: the filling's grain is 0.51 to 0.64 of the
+  // ground's without its restoring, about 0.8 with it.
+  cv::Mat ground;
+  noise(300, 220, CV_8UC3, 11).convertTo(ground, CV_8UC3, 0.1, 100);
+  for (int y = 0; y < ground.rows; ++y) {
+    for (int x = 0; x < ground.cols; ++x) ground.at<cv::Vec3b>(y, x) += cv::Vec3b(x / 6, y / 8, 40);
+  }
+  const auto grain_of = [](const cv::Mat& picture, const cv::Mat& where) {
+    cv::Mat colour;
+    picture.convertTo(colour, CV_32F);
+    cv::Mat smooth;
+    cv::GaussianBlur(colour, smooth, {0, 0}, 1.5);
+    cv::Scalar mean;
+    cv::Scalar deviation;
+    cv::meanStdDev(colour - smooth, mean, deviation, where);
+    return std::sqrt(deviation.dot(deviation) / 3);
+  };
+  cv::Mat square = cv::Mat::zeros(ground.size(), CV_8U);
+  square(cv::Rect(118, 78, 64, 64)) = 255;
+  cv::Mat stroke = cv::Mat::zeros(ground.size(), CV_8U);
+  cv::line(stroke, {30, 40}, {270, 190}, cv::Scalar(255), 12);
+  for (const cv::Mat& hole : {square, stroke}) {
+    const cv::Mat filled = render("inpaint", ground, {}, {{"userPhotoMask", hole}});
+    cv::Mat inside;
+    cv::erode(hole, inside, cv::Mat::ones(5, 5, CV_8U));
+    cv::Mat about;
+    cv::dilate(hole, about, cv::Mat::ones(25, 25, CV_8U));
+    about.setTo(0, hole);
+    EXPECT_GT(grain_of(filled, inside), 0.72 * grain_of(filled, about))
+        << cv::countNonZero(hole) << " pixels";
+  }
 }
 
 // The filling on one thread, after checking that eight give the same bytes.

@@ -11,6 +11,8 @@
 #include "opencv_host/core/forms.h"
 #include "opencv_host/core/parallel.h"
 #include "opencv_host/core/rects.h"
+#include "opencv_host/retouch/cells.h"
+#include "opencv_host/retouch/grain.h"
 #include "opencv_host/retouch/palette.h"
 #include "opencv_host/retouch/patch_field.h"
 #include "opencv_host/retouch/seams.h"
@@ -19,6 +21,7 @@
 
 namespace quorle::host {
 namespace {
+using completion::between;
 using completion::Field;
 using completion::patch_side;
 using completion::Preferences;
@@ -40,6 +43,11 @@ constexpr float most_rim_mismatch = 30;
 // the gradients that its patches voted for, on holes whose field is no larger than this: it takes
 // about 40 bytes a pixel more, which a 4000 x 3000 photo would not have room for.
 constexpr int most_mended_pixels = 2'000'000;
+// The vote of many copies averages away the fine grain of noisy ground: the filling gets it back
+// up to this share of its sources' own. More shows as noise where the copies miss the truth. Holes
+// no wider than `narrowest_regrained`, in pixels, keep theirs, which the rim about them gives.
+constexpr double kept_grain = 0.7;
+constexpr double narrowest_regrained = 6;
 // The photo is searched this far around the hole at first, in widths of the hole, and at least
 // `least_margin` pixels; the search widens while there are fewer usable sources than this many
 // for each pixel of the hole. A source that far from its target costs twice as much.
@@ -253,22 +261,6 @@ Field complete(std::vector<Scale>& scales, double nearness, double width, bool t
   return field;
 }
 
-// The value of `cells`, each `cell` pixels wide, at the pixel x, y, from the four nearest.
-cv::Vec4f between(const cv::Mat4f& cells, int x, int y, int cell) {
-  const float u = std::clamp((static_cast<float>(x) + 0.5F) / static_cast<float>(cell) - 0.5F, 0.0F,
-                             static_cast<float>(cells.cols - 1));
-  const float v = std::clamp((static_cast<float>(y) + 0.5F) / static_cast<float>(cell) - 0.5F, 0.0F,
-                             static_cast<float>(cells.rows - 1));
-  const int left = static_cast<int>(u);
-  const int top = static_cast<int>(v);
-  const int right = std::min(left + 1, cells.cols - 1);
-  const int bottom = std::min(top + 1, cells.rows - 1);
-  const float across = u - static_cast<float>(left);
-  const float down = v - static_cast<float>(top);
-  return (1 - down) * ((1 - across) * cells(top, left) + across * cells(top, right)) +
-         down * ((1 - across) * cells(bottom, left) + across * cells(bottom, right));
-}
-
 // What the pixels just outside a hole `width` wide differ by from what the filling's patches vote
 // for there, gathered into cells of `cell` by `cell` pixels, since they are smooth: three sums of
 // differences and a count of the pixels where they count.
@@ -404,6 +396,7 @@ void complete_part(cv::Mat3b& picture, const Ground& ground, const cv::Mat1b& pa
                            completion::voted_gradients(finest, field, voting_at(0, width)),
                            most_rim_mismatch);
   }
+  if (width > narrowest_regrained) completion::restore_grain(finest, field, kept_grain);
 
   const cv::Mat4b filled = finest.picture(box - area.tl());
   for_each_row(box.height, [&](int y) {
