@@ -49,6 +49,25 @@ TEST(Inpaint, LeavesNoTraceAndTouchesNothingElse) {
   }
 }
 
+TEST(Inpaint, KeepsAFlatPhotoFlatWhereNoPatchFits) {
+  // Too little is left about these holes for a patch, so the smooth filling closes them alone, and
+  // from far off: a stray level a pixel would add up.
+  const struct {
+    cv::Size size;
+    cv::Rect area;
+  } cases[] = {
+      {{2000, 6}, {100, 0, 1800, 6}},  // a long hole in a strip thinner than a patch
+      {{400, 300}, {0, 5, 400, 295}},  // all but a band thinner than a patch
+      {{1, 600}, {0, 50, 1, 500}},     // a single column
+  };
+  const cv::Scalar brown(120, 90, 61);
+  for (const auto& [size, area] : cases) {
+    const cv::Mat filled = render("inpaint", flat(size.width, size.height, brown), {},
+                                  {{"userPhotoMask", mask_of(size, area)}});
+    EXPECT_TRUE(alike(filled, flat(size.width, size.height, brown), {1})) << size;
+  }
+}
+
 // Bricks: light courses 12 pixels high, each offset by half a brick from the one below.
 cv::Mat bricks(int width, int height) {
   cv::Mat wall = flat(width, height, {60, 70, 150});

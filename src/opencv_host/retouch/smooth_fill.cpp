@@ -1,6 +1,7 @@
 #include "opencv_host/retouch/smooth_fill.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
@@ -17,6 +18,8 @@ namespace {
 // hundredths of a second.
 constexpr double most_visits = 6e5;
 constexpr std::size_t most_pixels = 250'000;
+// Steps of the fine scale that the colours are filled on, to a level.
+constexpr double fine_levels = 256;
 
 struct Holed {
   cv::Mat3b photo;
@@ -60,8 +63,21 @@ cv::Mat marched(const Holed& picture, int radius) {
   cv::copyMakeBorder(picture.hole, padded.hole, rim, rim, rim, rim, border);
   // Its gradients reach into the hole, where they must not find what is being removed.
   padded.photo.setTo(cv::mean(padded.photo, ~padded.hole), padded.hole);
+  // OpenCV adds half a level, and up to a level and a half for the direction of the gradient, to
+  // every pixel it fills, and each filled pixel is then read for the next: on bytes, a flat grey
+  // grows brighter with every pixel into the hole, by a hundred levels across a long one. Each
+  // colour is filled on a scale 256 times finer, where those steps add up to less than a level.
+  std::vector<cv::Mat> planes;
+  cv::split(padded.photo, planes);
+  for_each_index(static_cast<int>(planes.size()), [&](int index) {
+    cv::Mat fine;
+    planes[index].convertTo(fine, CV_16U, fine_levels);
+    cv::Mat filled;
+    cv::inpaint(fine, padded.hole, filled, radius, cv::INPAINT_TELEA);
+    filled.convertTo(planes[index], CV_8U, 1.0 / fine_levels);
+  });
   cv::Mat result;
-  cv::inpaint(padded.photo, padded.hole, result, radius, cv::INPAINT_TELEA);
+  cv::merge(planes, result);
   return result(cv::Rect({rim, rim}, picture.photo.size()));
 }
 
