@@ -5,6 +5,7 @@
 #include <string>
 
 #include <opencv2/imgproc.hpp>
+#include <opencv2/photo.hpp>
 #include <unistd.h>
 
 #include "support/harness.h"
@@ -133,6 +134,26 @@ TEST(Inpaint, CarriesAPatternOnAcrossHolesOfEverySize) {
     const cv::Scalar mean = cv::mean(difference, hole);
     EXPECT_LT((mean[0] + mean[1] + mean[2]) / 3, 12) << cv::countNonZero(hole) << " pixels";
   }
+}
+
+TEST(Inpaint, FillsAFineMeshFromThePiecesBetweenItsWires) {
+  // Between wires 8 pixels apart the pieces of the photo are just a patch wide, so that the only
+  // patches to copy are those about their centres: lone pixels among many. Copied from anywhere,
+  // the filling misses the truth by 12.5 on average; from the pieces beside each wire, by 9.4,
+  // which is nearer than the smooth fill's 10.2.
+  const cv::Mat truth = photo(480, 320);
+  cv::Mat mesh = cv::Mat::zeros(truth.size(), CV_8U);
+  for (int y = 0; y < mesh.rows; y += 8) mesh.row(y).setTo(255);
+  for (int x = 0; x < mesh.cols; x += 8) mesh.col(x).setTo(255);
+  const auto missed_by = [&](const cv::Mat& filled) {
+    cv::Mat difference;
+    cv::absdiff(filled, truth, difference);
+    const cv::Scalar mean = cv::mean(difference, mesh);
+    return (mean[0] + mean[1] + mean[2]) / 3;
+  };
+  cv::Mat smooth;
+  cv::inpaint(truth, mesh, smooth, 5, cv::INPAINT_TELEA);
+  EXPECT_LT(missed_by(render("inpaint", truth, {}, {{"userPhotoMask", mesh}})), missed_by(smooth));
 }
 
 TEST(Inpaint, LeavesNoSeamAtTheRim) {

@@ -311,6 +311,16 @@ void vote_row(const Scale& scale, const Field& field, const cv::Mat1f& weights,
 // and the rounds of search that follow find what it missed.
 constexpr int most_carefully_peeled = 2'000'000;
 
+// A target beside the rim, few of whose picks about it may be copied (fewer than one in
+// `sparse_share`: a pick off the crop, in the hole or on a patch over its rim misses), also tries
+// the usable source nearest it, within `nearest_reach` pixels. Where the known ground is cut into
+// pieces about a patch wide, as by a fine mesh over the photo, usable sources are lone pixels that
+// random picks seldom hit; and by a small hole, the nearest carries on what lies beside it. From
+// `deepest_scanned` in, none lies so near.
+constexpr int sparse_share = 4;
+constexpr int nearest_reach = 6;
+constexpr int deepest_scanned = static_cast<int>(2 * depth_steps);
+
 // Lays down the hole of the coarsest scale a ring at a time.
 class Peeler {
  public:
@@ -357,26 +367,46 @@ class Peeler {
     float best_cost = std::numeric_limits<float>::max();
     const Pricing::Guess guess = pricing_.guess_at(target);
     const auto consider = [&](cv::Point source) {
-      if (!usable_at(scale_, source)) return;
+      if (!usable_at(scale_, source)) return false;
       const float factor = pricing_.factor(target, source);
       const float guided = pricing_.guided(guess, source);
       const float known =
           known_distance(scale_.picture, known_, target, source, best_cost / factor - guided) + 1 +
           guided;
-      if (known * factor >= best_cost) return;
+      if (known * factor >= best_cost) return true;
       // Read only for the few that come this far.
       const float cost = (known + pricing_.strange(target, source)) * factor;
       if (cost < best_cost) {
         best = source;
         best_cost = cost;
       }
+      return true;
     };
-    for (int i = 0; i < near_picks; ++i) consider(dice.about(target, reach_));
+    int usable_picks = 0;
+    for (int i = 0; i < near_picks; ++i)
+      usable_picks += consider(dice.about(target, reach_)) ? 1 : 0;
+    if (usable_picks < near_picks / sparse_share &&
+        field_.depths(target - field_.box.tl()) < deepest_scanned) {
+      if (const std::optional<cv::Point> nearest = nearest_usable(target)) consider(*nearest);
+    }
     for (int i = 0; i < far_picks; ++i) consider(spares_[dice.below(spares_.size())]);
     for (int round = 0; round < refinements; ++round) {
       for (int radius = 8; radius >= 1; radius /= 2) consider(dice.about(best, radius));
     }
     return best;
+  }
+
+  // The usable source nearest `target` by rings of squares, up to `nearest_reach` pixels away.
+  std::optional<cv::Point> nearest_usable(cv::Point target) const {
+    for (int ring = 1; ring <= nearest_reach; ++ring) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        const int step = dy == -ring || dy == ring ? 1 : 2 * ring;
+        for (int dx = -ring; dx <= ring; dx += step) {
+          if (usable_at(scale_, target + cv::Point(dx, dy))) return target + cv::Point(dx, dy);
+        }
+      }
+    }
+    return std::nullopt;
   }
 
   Scale& scale_;
