@@ -113,22 +113,25 @@ cv::Mat1b usable_in(const cv::Mat1b& open) {
   return usable;
 }
 
-// Four bytes a pixel, the last 0, which patches compare faster.
-cv::Mat4b padded(const cv::Mat3b& colour) {
+// Four bytes a pixel, the last 0, which patches compare faster. Nothing of what is removed may
+// show through: the hole is black.
+cv::Mat4b padded(const cv::Mat3b& colour, const cv::Mat1b& hole) {
   cv::Mat4b result(colour.size());
-  const cv::Mat planes[] = {colour, cv::Mat::zeros(colour.size(), CV_8U)};
-  constexpr int pairs[] = {0, 0, 1, 1, 2, 2, 3, 3};
-  cv::mixChannels(planes, 2, &result, 1, pairs, 4);
+  for_each_row(colour.rows, [&](int y) {
+    const cv::Vec3b* in = colour[y];
+    const uchar* missing = hole[y];
+    cv::Vec4b* out = result[y];
+    for (int x = 0; x < colour.cols; ++x)
+      out[x] = missing[x] != 0 ? cv::Vec4b() : cv::Vec4b(in[x][0], in[x][1], in[x][2], 0);
+  });
   return result;
 }
 
 Scale scale_of(const cv::Mat3b& photo, const cv::Mat1b& hole, const cv::Mat1b& open,
                const cv::Mat3b& guide) {
-  Scale scale{.picture = padded(photo), .hole = hole.clone(), .open = open.clone()};
+  Scale scale{.picture = padded(photo, hole), .hole = hole.clone(), .open = open.clone()};
   scale.guide = guide;
   scale.usable = usable_in(scale.open);
-  // Nothing of what is removed may show through.
-  scale.picture.setTo(cv::Scalar::all(0), hole);
   return scale;
 }
 

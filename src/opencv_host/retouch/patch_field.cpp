@@ -5,6 +5,10 @@
 #include <limits>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <opencv2/imgproc.hpp>
 
 #include "opencv_host/basic/morphology.h"
@@ -68,6 +72,30 @@ bool usable_at(const Scale& scale, cv::Point p) {
          scale.usable(p) != 0;
 }
 
+#if defined(__SSE2__)
+// The squares of the differences of the bytes of `a` and `b`, summed in four lanes.
+QUORLE_INLINE __m128i squared_differences(__m128i a, __m128i b) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_sub_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+  const __m128i high = _mm_sub_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+  return _mm_add_epi32(_mm_madd_epi16(low, low), _mm_madd_epi16(high, high));
+}
+
+// A row of a patch is 28 bytes: the first 16, then the 16 that end it, less the 4 of the pixel
+// that both hold. Every sum is exact, so the order of the additions does not matter.
+QUORLE_INLINE int row_distance(const uchar* a, const uchar* b) {
+  static_assert(4 * patch_side == 28);
+  const auto load = [](const uchar* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  };
+  __m128i sums = _mm_add_epi32(
+      squared_differences(load(a), load(b)),
+      squared_differences(_mm_srli_si128(load(a + 12), 4), _mm_srli_si128(load(b + 12), 4)));
+  sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2)));
+  sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1)));
+  return _mm_cvtsi128_si32(sums);
+}
+#else
 QUORLE_INLINE int row_distance(const uchar* a, const uchar* b) {
   int sum = 0;
   for (int i = 0; i < 4 * patch_side; ++i) {
@@ -76,6 +104,7 @@ QUORLE_INLINE int row_distance(const uchar* a, const uchar* b) {
   }
   return sum;
 }
+#endif
 
 // The sum of squared differences of the patches at `target` and `source`; once it reaches
 // `budget`, some value at least that.
@@ -266,17 +295,23 @@ struct Ballot {
   float total = 0;
 };
 
+// The first offset from -half a patch on, along one axis, that takes the pixel at `at`, at least
+// 0, in the scale to a multiple of `step`, less the offset; so does every `step`-th one after it.
+int first_offset(int at, int step) { return -patch_half + (at + patch_half) % step; }
+
 QUORLE_INLINE Ballot ballot(const Scale& scale, const Field& field, const cv::Mat1f& weights,
                             cv::Point place, int step) {
   Ballot ballot;
-  for (int dy = -patch_half; dy <= patch_half; ++dy) {
+  // Only the targets on the lattice vote, in the same order as if every one were asked.
+  const int first_dx = first_offset(place.x + field.box.x, step);
+  for (int dy = first_offset(place.y + field.box.y, step); dy <= patch_half; dy += step) {
     const int row = place.y - dy;
-    if (row < 0 || row >= field.box.height || (row + field.box.y) % step != 0) continue;
+    if (row < 0 || row >= field.box.height) continue;
     const float* weight = weights.ptr<float>(row + patch_half) + patch_half;
     const Place* sources = field.sources.ptr<Place>(row);
-    for (int dx = -patch_half; dx <= patch_half; ++dx) {
+    for (int dx = first_dx; dx <= patch_half; dx += step) {
       const int column = place.x - dx;
-      if (weight[column] == 0 || (column + field.box.x) % step != 0) continue;
+      if (weight[column] == 0) continue;
       const Place source = sources[column];
       const cv::Vec4b colour = scale.picture(source[1] + dy, source[0] + dx);
       for (int channel = 0; channel < 3; ++channel)
@@ -418,7 +453,11 @@ std::optional<Inherited> inherited_source(const Field& coarse, const Scale& fine
 
 void take_means(Scale& scale) {
   if (scale.guide.empty()) return;
-  cv::blur(scale.guide, scale.means, {patch_side, patch_side}, {-1, -1}, cv::BORDER_REPLICATE);
+  // A strip of the guide is blurred with the rows about it, so the strips make one blur of the
+  // whole.
+  scale.means = map_strips(scale.guide, CV_8UC3, [](const cv::Mat& strip, cv::Mat& out) {
+    cv::blur(strip, out, {patch_side, patch_side}, {-1, -1}, cv::BORDER_REPLICATE);
+  });
   scale.guide.release();
 }
 
@@ -514,21 +553,67 @@ Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Poi
   return field;
 }
 
-void price(const Scale& scale, Field& field, const Preferences& preferences) {
+namespace {
+
+// The sums of `counts` along each row of `rows`, over a patch's width about each pixel.
+void sum_across(const cv::Mat1i& counts, cv::Range rows, cv::Mat1i& sums) {
+  const int columns = counts.cols;
+  for (int y = rows.start; y < rows.end; ++y) {
+    const int* in = counts[y];
+    int* out = sums[y - rows.start];
+    int sum = 0;
+    for (int x = 0; x < std::min(patch_half, columns); ++x) sum += in[x];
+    for (int x = 0; x < columns; ++x) {
+      if (x + patch_half < columns) sum += in[x + patch_half];
+      out[x] = sum;
+      if (x - patch_half >= 0) sum -= in[x - patch_half];
+    }
+  }
+}
+
+// How many targets copy each source's patch, as the mean over the patch about the source of how
+// many copy a centre there: a box filter, with nothing beyond the edge. The sums are of whole
+// numbers, so done in integers they are exact, and so the same as any other order of adding;
+// the mean is taken as a box filter takes it, in doubles. In strips, on all cores.
+cv::Mat1f uses_of(const Field& field, cv::Size size) {
   // Counted in one thread: the sum does not depend on the order, but the additions would race.
-  // Made here rather than with the targets: the ring-by-ring fill and the vote, which count no
-  // uses, need not hold it.
-  field.uses = cv::Mat1f::zeros(scale.picture.size());
+  cv::Mat1i centres = cv::Mat1i::zeros(size);
   for (int y = 0; y < field.box.height; ++y) {
     for (int x = 0; x < field.box.width; ++x) {
       if (field.targets(y, x) == 0) continue;
       const Place source = field.sources(y, x);
-      field.uses(source[1], source[0]) += 1;
+      ++centres(source[1], source[0]);
     }
   }
-  // A coherent copy uses each source once: about one target per pixel of the sources it covers.
-  cv::boxFilter(field.uses, field.uses, -1, {patch_side, patch_side}, {-1, -1}, true,
-                cv::BORDER_CONSTANT);
+  cv::Mat1f uses(size);
+  constexpr double share = 1.0 / (patch_side * patch_side);
+  for_each_strip(size.height, [&](cv::Range rows) {
+    // The rows of the strip, and half a patch of rows about it.
+    const cv::Range near(std::max(rows.start - patch_half, 0),
+                         std::min(rows.end + patch_half, size.height));
+    cv::Mat1i across(near.size(), size.width);
+    sum_across(centres, near, across);
+    for (int y = rows.start; y < rows.end; ++y) {
+      float* out = uses[y];
+      const int first = std::max(y - patch_half, 0) - near.start;
+      const int last = std::min(y + patch_half, size.height - 1) - near.start;
+      for (int x = 0; x < size.width; ++x) {
+        int sum = 0;
+        for (int row = first; row <= last; ++row) sum += across(row, x);
+        out[x] = static_cast<float>(static_cast<double>(sum) * share);
+      }
+    }
+  });
+  return uses;
+}
+
+}  // namespace
+
+void price(const Scale& scale, Field& field, const Preferences& preferences) {
+  // Made here rather than with the targets: the ring-by-ring fill and the vote, which count no
+  // uses, need not hold it. A coherent copy uses each source once: about one target per pixel of
+  // the sources it covers.
+  field.uses = uses_of(field, scale.picture.size());
   const Pricing pricing(scale, field, preferences);
   for_each_row(field.box.height, [&](int y) {
     for (int x = 0; x < field.box.width; ++x) {
@@ -610,14 +695,15 @@ bool gradient_at(const Scale& scale, const Field& field, const cv::Mat1f& weight
                  cv::Point along, int step, cv::Vec3f& gradient) {
   float sum[3] = {0, 0, 0};
   float total = 0;
-  for (int dy = -patch_half; dy <= patch_half - along.y; ++dy) {
+  const int first_dx = first_offset(place.x + field.box.x, step);
+  for (int dy = first_offset(place.y + field.box.y, step); dy <= patch_half - along.y; dy += step) {
     const int row = place.y - dy;
-    if (row < 0 || row >= field.box.height || (row + field.box.y) % step != 0) continue;
+    if (row < 0 || row >= field.box.height) continue;
     const float* weight = weights.ptr<float>(row + patch_half) + patch_half;
     const Place* sources = field.sources.ptr<Place>(row);
-    for (int dx = -patch_half; dx <= patch_half - along.x; ++dx) {
+    for (int dx = first_dx; dx <= patch_half - along.x; dx += step) {
       const int column = place.x - dx;
-      if (weight[column] == 0 || (column + field.box.x) % step != 0) continue;
+      if (weight[column] == 0) continue;
       const Place source = sources[column];
       const cv::Vec4b& from = scale.picture(source[1] + dy, source[0] + dx);
       const cv::Vec4b& to = scale.picture(source[1] + dy + along.y, source[0] + dx + along.x);
