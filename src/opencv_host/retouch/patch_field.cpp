@@ -639,13 +639,10 @@ void search(const Scale& scale, Field& field, const Preferences& preferences, in
   }
 }
 
-namespace {
-
-// The weight of each target in the votes, framed by half a patch of zeros, or an empty matrix
-// when there are no targets.
-cv::Mat1f vote_weights(const Field& field, double share) {
+Ballots ballots_of(const Field& field, Voting voting) {
+  const double share = voting.share;
   const int targets = cv::countNonZero(field.targets);
-  if (targets == 0) return {};
+  if (targets == 0) return {.step = voting.step};
   // Weights fall off with the distance as in a Gaussian as wide as the `share` of the matches
   // that come nearest are far.
   const float sigma_squared = [&] {
@@ -674,16 +671,13 @@ cv::Mat1f vote_weights(const Field& field, double share) {
       row[x] = std::max(std::exp(-std::min(unlike, 60.0F) - per_step * field.depths(y, x)), 1e-30F);
     }
   });
-  return weights;
+  return {weights, voting.step};
 }
 
-}  // namespace
-
-void vote(Scale& scale, const Field& field, Voting voting) {
-  const cv::Mat1f weights = vote_weights(field, voting.share);
-  if (weights.empty()) return;
+void vote(Scale& scale, const Field& field, const Ballots& ballots) {
+  if (ballots.weights.empty()) return;
   for_each_row(field.box.height, [&](int y) {
-    vote_row(scale, field, weights, scale.hole, scale.picture, {}, y, voting.step);
+    vote_row(scale, field, ballots.weights, scale.hole, scale.picture, {}, y, ballots.step);
   });
 }
 
@@ -719,11 +713,11 @@ bool gradient_at(const Scale& scale, const Field& field, const cv::Mat1f& weight
 
 }  // namespace
 
-Gradients voted_gradients(const Scale& scale, const Field& field, Voting voting) {
-  const int step = voting.step;
+Gradients voted_gradients(const Scale& scale, const Field& field, const Ballots& ballots) {
+  const int step = ballots.step;
   const cv::Size size = field.box.size();
   Gradients gradients{cv::Mat3f::zeros(size), cv::Mat3f::zeros(size)};
-  const cv::Mat1f weights = vote_weights(field, voting.share);
+  const cv::Mat1f& weights = ballots.weights;
   if (weights.empty()) return gradients;
   const cv::Mat1b hole = scale.hole(field.box);
   const cv::Mat4b picture = scale.picture(field.box);
@@ -746,12 +740,12 @@ Gradients voted_gradients(const Scale& scale, const Field& field, Voting voting)
   return gradients;
 }
 
-cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where, Voting voting) {
+cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where,
+                const Ballots& ballots) {
   cv::Mat4b out = scale.picture(field.box).clone();
-  const cv::Mat1f weights = vote_weights(field, voting.share);
-  if (weights.empty()) return out;
+  if (ballots.weights.empty()) return out;
   for_each_row(field.box.height, [&](int y) {
-    vote_row(scale, field, weights, where, out, field.box.tl(), y, voting.step);
+    vote_row(scale, field, ballots.weights, where, out, field.box.tl(), y, ballots.step);
   });
   return out;
 }
