@@ -45,6 +45,26 @@ std::uint32_t mixed(std::uint32_t value) {
   return value;
 }
 
+// The remainder of a division by a number fixed in advance, found by multiplying instead, which
+// is several times faster: exact for every 32-bit number (Lemire, Kaser and Kurz, 2019). The high
+// half of the 96-bit product is put together from two 64-bit ones, which cannot overflow.
+class Remainder {
+ public:
+  explicit Remainder(std::uint32_t divisor)
+      : divisor_(divisor), inverse_(~std::uint64_t{0} / divisor + 1) {}
+
+  std::uint32_t of(std::uint32_t value) const {
+    const std::uint64_t fraction = inverse_ * value;
+    const std::uint64_t high =
+        (fraction >> 32) * divisor_ + (((fraction & 0xffffffffU) * divisor_) >> 32);
+    return static_cast<std::uint32_t>(high >> 32);
+  }
+
+ private:
+  std::uint64_t divisor_;
+  std::uint64_t inverse_;
+};
+
 // Random numbers that depend on the seed and the place alone.
 class Dice {
  public:
@@ -58,6 +78,11 @@ class Dice {
   }
   cv::Point about(cv::Point centre, int reach) {
     return centre + cv::Point(within(reach), within(reach));
+  }
+  // The same, where `span` divides by 2 * reach + 1.
+  int within(int reach, const Remainder& span) { return static_cast<int>(span.of(next())) - reach; }
+  cv::Point about(cv::Point centre, int reach, const Remainder& span) {
+    return centre + cv::Point(within(reach, span), within(reach, span));
   }
   std::size_t below(std::size_t count) { return next() % count; }
 
@@ -207,12 +232,16 @@ class Pricing {
 
 class Searcher {
  public:
-  Searcher(const Scale& scale, Field& field, const Preferences& preferences)
-      : scale_(scale), field_(field), pricing_(scale, field, preferences) {}
+  // The random search looks from `reach` pixels away down to one, halving.
+  Searcher(const Scale& scale, Field& field, const Preferences& preferences, int reach)
+      : scale_(scale), field_(field), pricing_(scale, field, preferences), reach_(reach) {
+    for (int radius = reach; radius >= 1; radius /= 2)
+      spans_.emplace_back(static_cast<std::uint32_t>(2 * radius + 1));
+  }
 
   // Improves the target at `place`, in the field's coordinates, from the neighbours that lie
   // `step` before it and from a random search.
-  QUORLE_INLINE void improve(cv::Point place, cv::Point step, int reach, Dice& dice) {
+  QUORLE_INLINE void improve(cv::Point place, cv::Point step, Dice& dice) {
     const cv::Point target = place + field_.box.tl();
     Place& kept = field_.sources(place);
     float& kept_cost = field_.costs(place);
@@ -239,7 +268,8 @@ class Searcher {
       const Place source = field_.sources(neighbour);
       consider(point_of(source) + along);
     }
-    for (int radius = reach; radius >= 1; radius /= 2) consider(dice.about(best, radius));
+    for (int radius = reach_, i = 0; radius >= 1; radius /= 2, ++i)
+      consider(dice.about(best, radius, spans_[i]));
     kept = place_of(best);
     kept_cost = best_cost;
   }
@@ -253,11 +283,13 @@ class Searcher {
   const Scale& scale_;
   Field& field_;
   Pricing pricing_;
+  int reach_;
+  std::vector<Remainder> spans_;  // by radius, from `reach_` down
 };
 
 QUORLE_VECTORISED void search_band(const Scale& scale, Field& field, const Preferences& preferences,
                                    int band, int reach, bool backwards, std::uint32_t seed) {
-  Searcher searcher(scale, field, preferences);
+  Searcher searcher(scale, field, preferences, reach);
   const int first = band * band_rows;
   const int last = std::min(field.box.height, first + band_rows) - 1;
   const cv::Point step = backwards ? cv::Point(-1, -1) : cv::Point(1, 1);
@@ -269,7 +301,7 @@ QUORLE_VECTORISED void search_band(const Scale& scale, Field& field, const Prefe
       const int x = backwards ? columns - 1 - column : column;
       if (targets[x] == 0) continue;
       Dice dice(seed, {x, y});
-      searcher.improve({x, y}, step, reach, dice);
+      searcher.improve({x, y}, step, dice);
     }
   }
 }

@@ -92,17 +92,10 @@ void relax(Level& level, int times) {
   }
 }
 
-cv::Mat3f residual_of(const Level& level) {
-  cv::Mat3f residual = cv::Mat3f::zeros(level.change.size());
-  each_row(level, [&](int y) {
-    for (int x = 0; x < residual.cols; ++x) {
-      if (level.domain(y, x) == 0) continue;
-      const Around next = around(level.change, x, y);
-      residual(y, x) =
-          level.wanted(y, x) - (static_cast<float>(next.count) * level.change(y, x) - next.sum);
-    }
-  });
-  return residual;
+// What the change at x, y still leaves wanting.
+cv::Vec3f residual_at(const Level& level, int x, int y) {
+  const Around next = around(level.change, x, y);
+  return level.wanted(y, x) - (static_cast<float>(next.count) * level.change(y, x) - next.sum);
 }
 
 // Half the size, for what the finer level still leaves wanting: a pixel is unknown where all of
@@ -110,22 +103,23 @@ cv::Mat3f residual_of(const Level& level) {
 // the sum of what they leave wanting. A coarse change is handed down to four pixels, which differ
 // from their neighbours only at the block's edge; the full sum would overshoot, and the overshoot
 // would grow from cycle to cycle.
+// The residual is read only where all four pixels are unknown, and so found only there.
 Level coarser(const Level& fine) {
-  const cv::Mat3f residual = residual_of(fine);
   const cv::Size size((fine.change.cols + 1) / 2, (fine.change.rows + 1) / 2);
   Level coarse{cv::Mat1b::zeros(size), cv::Mat3f::zeros(size), cv::Mat3f::zeros(size)};
   each_row(coarse, [&](int y) {
-    for (int x = 0; x < size.width; ++x) {
-      int inside = 0;
+    if (2 * y + 1 >= fine.change.rows) return;
+    const uchar* upper = fine.domain.ptr(2 * y);
+    const uchar* lower = fine.domain.ptr(2 * y + 1);
+    for (int x = 0; 2 * x + 1 < fine.change.cols; ++x) {
+      const int left = 2 * x;
+      if (upper[left] == 0 || upper[left + 1] == 0 || lower[left] == 0 || lower[left + 1] == 0)
+        continue;
       cv::Vec3f wanted;
-      for (int row = 2 * y; row < std::min(2 * y + 2, fine.change.rows); ++row) {
-        for (int column = 2 * x; column < std::min(2 * x + 2, fine.change.cols); ++column) {
-          if (fine.domain(row, column) == 0) continue;
-          ++inside;
-          wanted += residual(row, column);
-        }
+      for (int row = 2 * y; row < 2 * y + 2; ++row) {
+        for (int column = left; column < left + 2; ++column)
+          wanted += residual_at(fine, column, row);
       }
-      if (inside < 4) continue;
       coarse.domain(y, x) = 255;
       coarse.wanted(y, x) = wanted / 2;
     }
