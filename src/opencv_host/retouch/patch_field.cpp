@@ -13,6 +13,7 @@
 
 #include "opencv_host/basic/morphology.h"
 #include "opencv_host/core/parallel.h"
+#include "opencv_host/core/rects.h"
 #include "opencv_host/retouch/palette.h"
 #include "opencv_host/session.h"
 
@@ -500,15 +501,18 @@ namespace {
 Field bare_targets_of(const Scale& scale) {
   const cv::Size size = scale.picture.size();
   Field field;
-  const cv::Mat1b touched = dilated(scale.hole, Element::square, patch_half);
-  field.box = cv::boundingRect(touched);
+  const cv::Rect hole_box = cv::boundingRect(scale.hole);
+  field.box = hole_box.empty() ? hole_box : widened(hole_box, patch_half, size);
+  // Beyond the box's edge the hole would be as empty as at it.
+  const cv::Mat1b touched = dilated(scale.hole(field.box), Element::square, patch_half);
   field.targets = cv::Mat1b::zeros(field.box.size());
   // A target's patch lies wholly in the picture; the hole's pixels on the border are covered by
   // the patches half a patch inwards.
   const cv::Rect inner =
-      cv::Rect(patch_half, patch_half, size.width - 2 * patch_half, size.height - 2 * patch_half) &
-      field.box;
-  if (!inner.empty()) touched(inner).copyTo(field.targets(inner - field.box.tl()));
+      (cv::Rect(patch_half, patch_half, size.width - 2 * patch_half, size.height - 2 * patch_half) &
+       field.box) -
+      field.box.tl();
+  if (!inner.empty()) touched(inner).copyTo(field.targets(inner));
   cv::Mat1f depths = depths_in(scale.hole(field.box));
   cv::min(depths, deepest, depths);
   depths.convertTo(field.depths, CV_8U, depth_steps);
