@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -328,13 +329,65 @@ struct Ballot {
   float total = 0;
 };
 
+// Weighted sums of the three colours of pixels, or of the steps between pairs of them, and of the
+// weights, kept in one register: each lane adds up exactly as its own sum would, in the same
+// order, so the four come out as four sums of floats one at a time would.
+class Tally {
+ public:
+  QUORLE_INLINE void add(float weight, const cv::Vec4b& colour) { add(weight, numbers(colour)); }
+  QUORLE_INLINE void add_step(float weight, const cv::Vec4b& from, const cv::Vec4b& to) {
+#if defined(__SSE2__)
+    add(weight, _mm_sub_epi32(numbers(to), numbers(from)));
+#else
+    add(weight, numbers(to) - numbers(from));
+#endif
+  }
+
+  // The three sums, and the total weight.
+  Ballot ballot() const {
+    float lanes[4];
+#if defined(__SSE2__)
+    _mm_storeu_ps(lanes, sums_);
+#else
+    std::copy_n(sums_.val, 4, lanes);
+#endif
+    return {{lanes[0], lanes[1], lanes[2]}, lanes[3]};
+  }
+
+ private:
+#if defined(__SSE2__)
+  // The three colours as whole numbers, and 0.
+  QUORLE_INLINE static __m128i numbers(const cv::Vec4b& colour) {
+    // Read whole, which is faster than three bytes apart, and the fourth let go.
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, colour.val, 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i three = _mm_cvtsi32_si128(static_cast<int>(bytes & 0xffffffU));
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(three, zero), zero);
+  }
+  // 1 takes the place of the fourth number, 0, so that the weight itself is added there.
+  QUORLE_INLINE void add(float weight, __m128i values) {
+    const __m128 with_one = _mm_or_ps(_mm_cvtepi32_ps(values), _mm_setr_ps(0, 0, 0, 1));
+    sums_ = _mm_add_ps(sums_, _mm_mul_ps(_mm_set1_ps(weight), with_one));
+  }
+  __m128 sums_ = _mm_setzero_ps();
+#else
+  static cv::Vec4i numbers(const cv::Vec4b& colour) { return {colour[0], colour[1], colour[2], 0}; }
+  void add(float weight, const cv::Vec4i& values) {
+    for (int lane = 0; lane < 3; ++lane) sums_[lane] += weight * static_cast<float>(values[lane]);
+    sums_[3] += weight;
+  }
+  cv::Vec4f sums_;
+#endif
+};
+
 // The first offset from -half a patch on, along one axis, that takes the pixel at `at`, at least
 // 0, in the scale to a multiple of `step`, less the offset; so does every `step`-th one after it.
 int first_offset(int at, int step) { return -patch_half + (at + patch_half) % step; }
 
 QUORLE_INLINE Ballot ballot(const Scale& scale, const Field& field, const cv::Mat1f& weights,
                             cv::Point place, int step) {
-  Ballot ballot;
+  Tally tally;
   // Only the targets on the lattice vote, in the same order as if every one were asked.
   const int first_dx = first_offset(place.x + field.box.x, step);
   for (int dy = first_offset(place.y + field.box.y, step); dy <= patch_half; dy += step) {
@@ -346,13 +399,10 @@ QUORLE_INLINE Ballot ballot(const Scale& scale, const Field& field, const cv::Ma
       const int column = place.x - dx;
       if (weight[column] == 0) continue;
       const Place source = sources[column];
-      const cv::Vec4b colour = scale.picture(source[1] + dy, source[0] + dx);
-      for (int channel = 0; channel < 3; ++channel)
-        ballot.sum[channel] += weight[column] * colour[channel];
-      ballot.total += weight[column];
+      tally.add(weight[column], scale.picture(source[1] + dy, source[0] + dx));
     }
   }
-  return ballot;
+  return tally.ballot();
 }
 
 // The vote for the pixels of row y of the field where `where` is set, into `out`; the two begin
@@ -723,8 +773,7 @@ namespace {
 // cover both `place` and the pixel `along` from it show between those two; false where none does.
 bool gradient_at(const Scale& scale, const Field& field, const cv::Mat1f& weights, cv::Point place,
                  cv::Point along, int step, cv::Vec3f& gradient) {
-  float sum[3] = {0, 0, 0};
-  float total = 0;
+  Tally tally;
   const int first_dx = first_offset(place.x + field.box.x, step);
   for (int dy = first_offset(place.y + field.box.y, step); dy <= patch_half - along.y; dy += step) {
     const int row = place.y - dy;
@@ -737,13 +786,12 @@ bool gradient_at(const Scale& scale, const Field& field, const cv::Mat1f& weight
       const Place source = sources[column];
       const cv::Vec4b& from = scale.picture(source[1] + dy, source[0] + dx);
       const cv::Vec4b& to = scale.picture(source[1] + dy + along.y, source[0] + dx + along.x);
-      for (int channel = 0; channel < 3; ++channel)
-        sum[channel] += weight[column] * static_cast<float>(to[channel] - from[channel]);
-      total += weight[column];
+      tally.add_step(weight[column], from, to);
     }
   }
-  if (total <= 0) return false;
-  gradient = cv::Vec3f(sum[0], sum[1], sum[2]) / total;
+  const Ballot votes = tally.ballot();
+  if (votes.total <= 0) return false;
+  gradient = cv::Vec3f(votes.sum[0], votes.sum[1], votes.sum[2]) / votes.total;
   return true;
 }
 
