@@ -389,12 +389,12 @@ struct Ground {
   bool guided;
 };
 
-// Completes the pixels of `part`, a mask of the picture's rectangle `box`, within the crop.
+// Completes the pixels of `part`, a mask of the picture's rectangle `box` that is `width` wide,
+// within the crop.
 void complete_part(cv::Mat3b& picture, const Ground& ground, const cv::Mat1b& part,
-                   const cv::Rect& box, const Crop& crop) {
+                   const cv::Rect& box, double width, const Crop& crop) {
   const cv::Mat1b& hole = ground.hole;
   const int radius = ground.radius;
-  const double width = width_of(part);
   const cv::Rect area = crop.area;
   // The crop and its guide are let go once the scales hold what they need of them.
   std::vector<Scale> scales = [&] {
@@ -478,32 +478,31 @@ cv::Mat1b complete_into(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat
                         const cv::Mat1b& allowed, int radius) {
   cv::Mat1b open = ~hole;
   if (!allowed.empty()) open &= allowed;
-  if (cv::countNonZero(usable_in(open)) == 0) return fill.clone();
   const Ground ground{hole, open, radius, allowed.empty()};
-  cv::Mat1b left;
   // Parts that must search the whole photo are completed together, on one set of scales.
   cv::Mat1b everywhere;
   int widest_margin = 0;
   for (const Part& part : parts_of(fill)) {
-    const std::optional<Crop> crop =
-        crop_for(part.box, width_of(part.mask), cv::countNonZero(part.mask), open);
-    if (!crop) {
-      if (left.empty()) left = cv::Mat1b::zeros(fill.size());
-      left(part.box).setTo(255, part.mask);
-    } else if (crop->area.size() == fill.size()) {
+    const double width = width_of(part.mask);
+    const std::optional<Crop> crop = crop_for(part.box, width, cv::countNonZero(part.mask), open);
+    // A part finds no patch to copy only when the whole photo holds none: then no other part
+    // does either, and none has been completed.
+    if (!crop) return fill.clone();
+    if (crop->area.size() == fill.size()) {
       if (everywhere.empty()) everywhere = cv::Mat1b::zeros(fill.size());
       everywhere(part.box).setTo(255, part.mask);
       widest_margin = std::max(widest_margin, crop->margin);
     } else {
-      complete_part(picture, ground, part.mask, part.box, *crop);
+      complete_part(picture, ground, part.mask, part.box, width, *crop);
     }
   }
   if (!everywhere.empty()) {
     const cv::Rect box = cv::boundingRect(everywhere);
-    complete_part(picture, ground, everywhere(box), box,
+    const cv::Mat1b all = everywhere(box);
+    complete_part(picture, ground, all, box, width_of(all),
                   {cv::Rect({}, fill.size()), widest_margin});
   }
-  return left;
+  return {};
 }
 
 }  // namespace quorle::host
