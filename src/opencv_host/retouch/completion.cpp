@@ -121,22 +121,25 @@ cv::Mat1b usable_in(const cv::Mat1b& open) {
   return usable;
 }
 
-// Four bytes a pixel, the last 0, which patches compare faster.
-cv::Mat4b padded(const cv::Mat3b& colour) {
+// Four bytes a pixel, the last 0, which patches compare faster. Nothing of what is removed may
+// show through: the hole is black.
+cv::Mat4b padded(const cv::Mat3b& colour, const cv::Mat1b& hole) {
   cv::Mat4b result(colour.size());
-  const cv::Mat planes[] = {colour, cv::Mat::zeros(colour.size(), CV_8U)};
-  constexpr int pairs[] = {0, 0, 1, 1, 2, 2, 3, 3};
-  cv::mixChannels(planes, 2, &result, 1, pairs, 4);
+  for_each_row(colour.rows, [&](int y) {
+    const cv::Vec3b* in = colour[y];
+    const uchar* missing = hole[y];
+    cv::Vec4b* out = result[y];
+    for (int x = 0; x < colour.cols; ++x)
+      out[x] = missing[x] != 0 ? cv::Vec4b() : cv::Vec4b(in[x][0], in[x][1], in[x][2], 0);
+  });
   return result;
 }
 
 Scale scale_of(const cv::Mat3b& photo, const cv::Mat1b& hole, const cv::Mat1b& open,
                const cv::Mat3b& guide) {
-  Scale scale{.picture = padded(photo), .hole = hole.clone(), .open = open.clone()};
+  Scale scale{.picture = padded(photo, hole), .hole = hole.clone(), .open = open.clone()};
   scale.guide = guide;
   scale.usable = usable_in(scale.open);
-  // Nothing of what is removed may show through.
-  scale.picture.setTo(cv::Scalar::all(0), hole);
   return scale;
 }
 
@@ -208,10 +211,17 @@ double width_of(const cv::Mat1b& hole) {
   return 2 * most;
 }
 
+// The field of the finest scale, and the ballots of its last vote, which the steps after it cast
+// again.
+struct Completed {
+  Field field;
+  completion::Ballots ballots;
+};
+
 // Completes the scales from the coarsest, the last, to the finest, the first, for a hole `width`
 // wide. `nearness` is in pixels of the finest. With `to_rim`, the filling keeps to the colours
 // about the hole.
-Field complete(std::vector<Scale>& scales, double nearness, double width, bool to_rim) {
+Completed complete(std::vector<Scale>& scales, double nearness, double width, bool to_rim) {
   const int levels = static_cast<int>(scales.size());
   const std::vector<cv::Point> spares = spares_of(scales.back());
   std::optional<completion::Palette> palette;
@@ -220,6 +230,7 @@ Field complete(std::vector<Scale>& scales, double nearness, double width, bool t
     palette.emplace(scales.front(), side, strange_tolerance, strange_weight);
   }
   Field field;
+  completion::Ballots ballots;
   for (int level = levels - 1; level >= 0; --level) {
     Scale& scale = scales[level];
     const double scaled_nearness = nearness / std::pow(2, level);
@@ -237,7 +248,8 @@ Field complete(std::vector<Scale>& scales, double nearness, double width, bool t
     field = coarsest ? completion::peeled(scale, spares, preferences)
                      : completion::enlarged(field, scale, spares, 1 << (levels - 1 - level));
     const Rounds rounds = rounds_at(level, levels, cv::countNonZero(field.targets));
-    completion::vote(scale, field, voting_at(level, width));
+    ballots = completion::ballots_of(field, voting_at(level, width));
+    completion::vote(scale, field, ballots);
     for (int round = 0; round < rounds.rounds; ++round) {
       completion::price(scale, field, preferences);
       for (int pass = 0; pass < rounds.passes; ++pass) {
@@ -247,7 +259,8 @@ Field complete(std::vector<Scale>& scales, double nearness, double width, bool t
       }
       // The vote needs no uses, and a scale over most of a large photo has no room for both.
       field.uses.release();
-      completion::vote(scale, field, voting_at(level, width));
+      ballots = completion::ballots_of(field, voting_at(level, width));
+      completion::vote(scale, field, ballots);
     }
     // The coarser scales have done their part.
     if (level > 0) scales.pop_back();
@@ -258,17 +271,18 @@ Field complete(std::vector<Scale>& scales, double nearness, double width, bool t
   finest.means.release();
   finest.usable.release();
   finest.open.release();
-  return field;
+  return {std::move(field), std::move(ballots)};
 }
 
-// What the pixels just outside a hole `width` wide differ by from what the filling's patches vote
-// for there, gathered into cells of `cell` by `cell` pixels, since they are smooth: three sums of
-// differences and a count of the pixels where they count.
-cv::Mat4f rim_differences(const Scale& scale, const Field& field, int cell, double width) {
+// What the pixels just outside the hole differ by from what the filling's patches vote for there,
+// gathered into cells of `cell` by `cell` pixels, since they are smooth: three sums of differences
+// and a count of the pixels where they count.
+cv::Mat4f rim_differences(const Scale& scale, const Completed& completed, int cell) {
+  const Field& field = completed.field;
   const cv::Rect box = field.box;
   const cv::Mat1b hole = scale.hole(box);
   const cv::Mat1b rim = dilated(hole, Element::square, 2) & ~hole;
-  const cv::Mat4b predicted = completion::voted(scale, field, rim, voting_at(0, width));
+  const cv::Mat4b predicted = completion::voted(scale, field, rim, completed.ballots);
   cv::Mat4f cells((box.height + cell - 1) / cell, (box.width + cell - 1) / cell, cv::Vec4f());
   for_each_row(cells.rows, [&](int row) {
     for (int y = row * cell; y < std::min(box.height, (row + 1) * cell); ++y) {
@@ -293,11 +307,11 @@ cv::Mat4f rim_differences(const Scale& scale, const Field& field, int cell, doub
 // there, smoothed along the rim, are spread over the hole, fading from the rim's own to their
 // mean over a wider reach deep inside. The texture stays; only its light and colour follow the
 // rim, so that no seam shows.
-void match_rim(Scale& scale, const Field& field, double width) {
-  const cv::Rect box = field.box;
+void match_rim(Scale& scale, const Completed& completed, double width) {
+  const cv::Rect box = completed.field.box;
   const cv::Mat1b hole = scale.hole(box);
   constexpr int cell = 2;
-  cv::Mat4f cells = rim_differences(scale, field, cell, width);
+  cv::Mat4f cells = rim_differences(scale, completed, cell);
   constexpr double near_sigma = 3;
   // The wider reach counts for little where the rim is near. The sums are made one after the
   // other, so that a hole over most of a large photo holds no more of them at once than it must.
@@ -367,12 +381,12 @@ struct Ground {
   bool guided;
 };
 
-// Completes the pixels of `part`, a mask of the picture's rectangle `box`, within the crop.
+// Completes the pixels of `part`, a mask of the picture's rectangle `box` that is `width` wide,
+// within the crop.
 void complete_part(cv::Mat3b& picture, const Ground& ground, const cv::Mat1b& part,
-                   const cv::Rect& box, const Crop& crop) {
+                   const cv::Rect& box, double width, const Crop& crop) {
   const cv::Mat1b& hole = ground.hole;
   const int radius = ground.radius;
-  const double width = width_of(part);
   const cv::Rect area = crop.area;
   // The crop and its guide are let go once the scales hold what they need of them.
   std::vector<Scale> scales = [&] {
@@ -386,17 +400,24 @@ void complete_part(cv::Mat3b& picture, const Ground& ground, const cv::Mat1b& pa
     return scales_of(photo, mine, ground.open(area), width,
                      ground.guided ? smoothly_filled(photo, mine, radius) : cv::Mat3b());
   }();
-  const Field field =
+  Completed completed =
       complete(scales, crop.margin, width, ground.guided && width > narrowest_kept_to_rim);
   Scale& finest = scales.front();
-  match_rim(finest, field, width);
-  if (field.box.area() <= most_mended_pixels) {
-    cv::Mat4b near = finest.picture(field.box);
-    completion::mend_seams(near, finest.hole(field.box),
-                           completion::voted_gradients(finest, field, voting_at(0, width)),
-                           most_rim_mismatch);
+  match_rim(finest, completed, width);
+  const cv::Rect near = completed.field.box;
+  if (near.area() <= most_mended_pixels) {
+    completion::Gradients gradients =
+        completion::voted_gradients(finest, completed.field, completed.ballots);
+    // The mending needs as much memory again as the gradients. Only the sources, which the grain
+    // is read from, are kept.
+    completed.ballots = {};
+    completed.field.costs.release();
+    completed.field.depths.release();
+    completed.field.uses.release();
+    cv::Mat4b filling = finest.picture(near);
+    completion::mend_seams(filling, finest.hole(near), std::move(gradients), most_rim_mismatch);
   }
-  if (width > narrowest_regrained) completion::restore_grain(finest, field, kept_grain);
+  if (width > narrowest_regrained) completion::restore_grain(finest, completed.field, kept_grain);
 
   const cv::Mat4b filled = finest.picture(box - area.tl());
   for_each_row(box.height, [&](int y) {
@@ -417,8 +438,20 @@ struct Part {
   cv::Mat1b mask;  // of the box's size
 };
 
+// The rectangle of `fill` about all of it that holds whatever comes within `reach` of it. It
+// starts on an even row and column: the parts are labelled in the order of the first block of
+// two by two pixels of each, and the blocks fall as they would on the whole picture.
+cv::Rect around(const cv::Mat1b& fill, int reach) {
+  const cv::Rect area = widened(cv::boundingRect(fill), reach + 1, fill.size());
+  const cv::Point corner(area.x / 2 * 2, area.y / 2 * 2);
+  return {corner, area.br()};
+}
+
 // The parts of `fill`, each with those that come this near it: they are completed together.
-std::vector<Part> parts_of(const cv::Mat1b& fill) {
+std::vector<Part> parts_of(const cv::Mat1b& whole_fill) {
+  // Nothing far from the fill is labelled.
+  const cv::Rect area = around(whole_fill, group_reach);
+  const cv::Mat1b fill = whole_fill(area);
   const cv::Mat1b near = dilated(fill, Element::square, group_reach);
   cv::Mat labels;
   cv::Mat stats;
@@ -431,7 +464,7 @@ std::vector<Part> parts_of(const cv::Mat1b& fill) {
         stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
     const cv::Mat1b mine = fill(reach) & (labels(reach) == label);
     const cv::Rect box = cv::boundingRect(mine);
-    parts.push_back({box + reach.tl(), mine(box).clone()});
+    parts.push_back({box + reach.tl() + area.tl(), mine(box).clone()});
   }
   return parts;
 }
@@ -442,32 +475,31 @@ cv::Mat1b complete_into(cv::Mat3b& picture, const cv::Mat1b& hole, const cv::Mat
                         const cv::Mat1b& allowed, int radius) {
   cv::Mat1b open = ~hole;
   if (!allowed.empty()) open &= allowed;
-  if (cv::countNonZero(usable_in(open)) == 0) return fill.clone();
   const Ground ground{hole, open, radius, allowed.empty()};
-  cv::Mat1b left;
   // Parts that must search the whole photo are completed together, on one set of scales.
   cv::Mat1b everywhere;
   int widest_margin = 0;
   for (const Part& part : parts_of(fill)) {
-    const std::optional<Crop> crop =
-        crop_for(part.box, width_of(part.mask), cv::countNonZero(part.mask), open);
-    if (!crop) {
-      if (left.empty()) left = cv::Mat1b::zeros(fill.size());
-      left(part.box).setTo(255, part.mask);
-    } else if (crop->area.size() == fill.size()) {
+    const double width = width_of(part.mask);
+    const std::optional<Crop> crop = crop_for(part.box, width, cv::countNonZero(part.mask), open);
+    // A part finds no patch to copy only when the whole photo holds none: then no other part
+    // does either, and none has been completed.
+    if (!crop) return fill.clone();
+    if (crop->area.size() == fill.size()) {
       if (everywhere.empty()) everywhere = cv::Mat1b::zeros(fill.size());
       everywhere(part.box).setTo(255, part.mask);
       widest_margin = std::max(widest_margin, crop->margin);
     } else {
-      complete_part(picture, ground, part.mask, part.box, *crop);
+      complete_part(picture, ground, part.mask, part.box, width, *crop);
     }
   }
   if (!everywhere.empty()) {
     const cv::Rect box = cv::boundingRect(everywhere);
-    complete_part(picture, ground, everywhere(box), box,
+    const cv::Mat1b all = everywhere(box);
+    complete_part(picture, ground, all, box, width_of(all),
                   {cv::Rect({}, fill.size()), widest_margin});
   }
-  return left;
+  return {};
 }
 
 }  // namespace quorle::host

@@ -9,6 +9,7 @@
 
 #include "opencv_host/basic/morphology.h"
 #include "opencv_host/core/parallel.h"
+#include "opencv_host/core/rects.h"
 
 namespace quorle::host::completion {
 namespace {
@@ -48,6 +49,20 @@ void squared_distances(const Boxes& marked, float* distances) {
   }
 }
 
+// The pixels within `reach` of the hole, and the rectangle about the hole that holds them all, in
+// which they are set: the rest of the scale, which is most of it, is left alone.
+struct Near {
+  cv::Rect area;
+  cv::Mat1b mask;
+};
+
+Near near_hole(const cv::Mat1b& hole, int reach) {
+  Near near{widened(cv::boundingRect(hole), reach, hole.size()), cv::Mat1b::zeros(hole.size())};
+  // Beyond the rectangle's edge the hole would be as empty as at it.
+  dilated(hole(near.area), Element::square, reach).copyTo(near.mask(near.area));
+  return near;
+}
+
 // At most this many squares, so that the tables of a hole that winds over a whole photo stay
 // within a few megabytes.
 constexpr double most_squares = 1024;
@@ -61,21 +76,22 @@ int side_for(cv::Size size, int side) {
 class Rim {
  public:
   Rim(const Scale& finest, int side, cv::Size squares)
-      : side_(side),
-        squares_(squares),
-        mask_(dilated(finest.hole, Element::square, patch_side) & finest.open),
-        starts_(squares.area() + 1, 0) {
-    for (int y = 0; y < mask_.rows; ++y) {
-      for (int x = 0; x < mask_.cols; ++x) {
+      : side_(side), squares_(squares), starts_(squares.area() + 1, 0) {
+    Near near = near_hole(finest.hole, patch_side);
+    mask_ = near.mask;
+    mask_(near.area) &= finest.open(near.area);
+    const cv::Rect area = near.area;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      for (int x = area.x; x < area.x + area.width; ++x) {
         if (mask_(y, x) != 0) ++starts_[square_of(x, y) + 1];
       }
     }
     for (int i = 0; i < squares.area(); ++i) starts_[i + 1] += starts_[i];
     pixels_.resize(starts_.back());
     std::vector<int> filled(starts_.begin(), starts_.end() - 1);
-    for (int y = 0; y < mask_.rows; ++y) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
       const cv::Vec4b* colours = finest.picture.ptr<cv::Vec4b>(y);
-      for (int x = 0; x < mask_.cols; ++x) {
+      for (int x = area.x; x < area.x + area.width; ++x) {
         if (mask_(y, x) != 0) pixels_[filled[square_of(x, y)]++] = {{x, y}, box_of(colours[x])};
       }
     }
@@ -132,12 +148,13 @@ Palette::Palette(const Scale& finest, int least_side, float tolerance, float wei
   const Rim rim(finest, side_, squares_);
   if (rim.empty()) return;
   // The squares that hold a target get a table.
-  const cv::Mat1b targets = dilated(finest.hole, Element::square, patch_half);
+  const Near targets = near_hole(finest.hole, patch_half);
+  const cv::Rect area = targets.area;
   int tables = 0;
-  for (int y = 0; y < targets.rows; ++y) {
-    for (int x = 0; x < targets.cols; ++x) {
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    for (int x = area.x; x < area.x + area.width; ++x) {
       int& first = first_cost_[y / side_ * squares_.width + x / side_];
-      if (targets(y, x) != 0 && first < 0) first = all_boxes * tables++;
+      if (targets.mask(y, x) != 0 && first < 0) first = all_boxes * tables++;
     }
   }
   costs_.resize(static_cast<std::size_t>(all_boxes) * tables);

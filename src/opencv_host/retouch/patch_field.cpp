@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <opencv2/imgproc.hpp>
 
 #include "opencv_host/basic/morphology.h"
 #include "opencv_host/core/parallel.h"
+#include "opencv_host/core/rects.h"
 #include "opencv_host/retouch/palette.h"
 #include "opencv_host/session.h"
 
@@ -41,6 +47,26 @@ std::uint32_t mixed(std::uint32_t value) {
   return value;
 }
 
+// The remainder of a division by a number fixed in advance, found by multiplying instead, which
+// is several times faster: exact for every 32-bit number (Lemire, Kaser and Kurz, 2019). The high
+// half of the 96-bit product is put together from two 64-bit ones, which cannot overflow.
+class Remainder {
+ public:
+  explicit Remainder(std::uint32_t divisor)
+      : divisor_(divisor), inverse_(~std::uint64_t{0} / divisor + 1) {}
+
+  std::uint32_t of(std::uint32_t value) const {
+    const std::uint64_t fraction = inverse_ * value;
+    const std::uint64_t high =
+        (fraction >> 32) * divisor_ + (((fraction & 0xffffffffU) * divisor_) >> 32);
+    return static_cast<std::uint32_t>(high >> 32);
+  }
+
+ private:
+  std::uint64_t divisor_;
+  std::uint64_t inverse_;
+};
+
 // Random numbers that depend on the seed and the place alone.
 class Dice {
  public:
@@ -55,6 +81,11 @@ class Dice {
   cv::Point about(cv::Point centre, int reach) {
     return centre + cv::Point(within(reach), within(reach));
   }
+  // The same, where `span` divides by 2 * reach + 1.
+  int within(int reach, const Remainder& span) { return static_cast<int>(span.of(next())) - reach; }
+  cv::Point about(cv::Point centre, int reach, const Remainder& span) {
+    return centre + cv::Point(within(reach, span), within(reach, span));
+  }
   std::size_t below(std::size_t count) { return next() % count; }
 
  private:
@@ -68,6 +99,30 @@ bool usable_at(const Scale& scale, cv::Point p) {
          scale.usable(p) != 0;
 }
 
+#if defined(__SSE2__)
+// The squares of the differences of the bytes of `a` and `b`, summed in four lanes.
+QUORLE_INLINE __m128i squared_differences(__m128i a, __m128i b) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_sub_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+  const __m128i high = _mm_sub_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+  return _mm_add_epi32(_mm_madd_epi16(low, low), _mm_madd_epi16(high, high));
+}
+
+// A row of a patch is 28 bytes: the first 16, then the 16 that end it, less the 4 of the pixel
+// that both hold. Every sum is exact, so the order of the additions does not matter.
+QUORLE_INLINE int row_distance(const uchar* a, const uchar* b) {
+  static_assert(4 * patch_side == 28);
+  const auto load = [](const uchar* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  };
+  __m128i sums = _mm_add_epi32(
+      squared_differences(load(a), load(b)),
+      squared_differences(_mm_srli_si128(load(a + 12), 4), _mm_srli_si128(load(b + 12), 4)));
+  sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2)));
+  sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1)));
+  return _mm_cvtsi128_si32(sums);
+}
+#else
 QUORLE_INLINE int row_distance(const uchar* a, const uchar* b) {
   int sum = 0;
   for (int i = 0; i < 4 * patch_side; ++i) {
@@ -76,6 +131,7 @@ QUORLE_INLINE int row_distance(const uchar* a, const uchar* b) {
   }
   return sum;
 }
+#endif
 
 // The sum of squared differences of the patches at `target` and `source`; once it reaches
 // `budget`, some value at least that.
@@ -178,12 +234,16 @@ class Pricing {
 
 class Searcher {
  public:
-  Searcher(const Scale& scale, Field& field, const Preferences& preferences)
-      : scale_(scale), field_(field), pricing_(scale, field, preferences) {}
+  // The random search looks from `reach` pixels away down to one, halving.
+  Searcher(const Scale& scale, Field& field, const Preferences& preferences, int reach)
+      : scale_(scale), field_(field), pricing_(scale, field, preferences), reach_(reach) {
+    for (int radius = reach; radius >= 1; radius /= 2)
+      spans_.emplace_back(static_cast<std::uint32_t>(2 * radius + 1));
+  }
 
   // Improves the target at `place`, in the field's coordinates, from the neighbours that lie
   // `step` before it and from a random search.
-  QUORLE_INLINE void improve(cv::Point place, cv::Point step, int reach, Dice& dice) {
+  QUORLE_INLINE void improve(cv::Point place, cv::Point step, Dice& dice) {
     const cv::Point target = place + field_.box.tl();
     Place& kept = field_.sources(place);
     float& kept_cost = field_.costs(place);
@@ -210,7 +270,8 @@ class Searcher {
       const Place source = field_.sources(neighbour);
       consider(point_of(source) + along);
     }
-    for (int radius = reach; radius >= 1; radius /= 2) consider(dice.about(best, radius));
+    for (int radius = reach_, i = 0; radius >= 1; radius /= 2, ++i)
+      consider(dice.about(best, radius, spans_[i]));
     kept = place_of(best);
     kept_cost = best_cost;
   }
@@ -224,11 +285,13 @@ class Searcher {
   const Scale& scale_;
   Field& field_;
   Pricing pricing_;
+  int reach_;
+  std::vector<Remainder> spans_;  // by radius, from `reach_` down
 };
 
 QUORLE_VECTORISED void search_band(const Scale& scale, Field& field, const Preferences& preferences,
                                    int band, int reach, bool backwards, std::uint32_t seed) {
-  Searcher searcher(scale, field, preferences);
+  Searcher searcher(scale, field, preferences, reach);
   const int first = band * band_rows;
   const int last = std::min(field.box.height, first + band_rows) - 1;
   const cv::Point step = backwards ? cv::Point(-1, -1) : cv::Point(1, 1);
@@ -240,7 +303,7 @@ QUORLE_VECTORISED void search_band(const Scale& scale, Field& field, const Prefe
       const int x = backwards ? columns - 1 - column : column;
       if (targets[x] == 0) continue;
       Dice dice(seed, {x, y});
-      searcher.improve({x, y}, step, reach, dice);
+      searcher.improve({x, y}, step, dice);
     }
   }
 }
@@ -266,25 +329,80 @@ struct Ballot {
   float total = 0;
 };
 
+// Weighted sums of the three colours of pixels, or of the steps between pairs of them, and of the
+// weights, kept in one register: each lane adds up exactly as its own sum would, in the same
+// order, so the four come out as four sums of floats one at a time would.
+class Tally {
+ public:
+  QUORLE_INLINE void add(float weight, const cv::Vec4b& colour) { add(weight, numbers(colour)); }
+  QUORLE_INLINE void add_step(float weight, const cv::Vec4b& from, const cv::Vec4b& to) {
+#if defined(__SSE2__)
+    add(weight, _mm_sub_epi32(numbers(to), numbers(from)));
+#else
+    add(weight, numbers(to) - numbers(from));
+#endif
+  }
+
+  // The three sums, and the total weight.
+  Ballot ballot() const {
+    float lanes[4];
+#if defined(__SSE2__)
+    _mm_storeu_ps(lanes, sums_);
+#else
+    std::copy_n(sums_.val, 4, lanes);
+#endif
+    return {{lanes[0], lanes[1], lanes[2]}, lanes[3]};
+  }
+
+ private:
+#if defined(__SSE2__)
+  // The three colours as whole numbers, and 0.
+  QUORLE_INLINE static __m128i numbers(const cv::Vec4b& colour) {
+    // Read whole, which is faster than three bytes apart, and the fourth let go.
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, colour.val, 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i three = _mm_cvtsi32_si128(static_cast<int>(bytes & 0xffffffU));
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(three, zero), zero);
+  }
+  // 1 takes the place of the fourth number, 0, so that the weight itself is added there.
+  QUORLE_INLINE void add(float weight, __m128i values) {
+    const __m128 with_one = _mm_or_ps(_mm_cvtepi32_ps(values), _mm_setr_ps(0, 0, 0, 1));
+    sums_ = _mm_add_ps(sums_, _mm_mul_ps(_mm_set1_ps(weight), with_one));
+  }
+  __m128 sums_ = _mm_setzero_ps();
+#else
+  static cv::Vec4i numbers(const cv::Vec4b& colour) { return {colour[0], colour[1], colour[2], 0}; }
+  void add(float weight, const cv::Vec4i& values) {
+    for (int lane = 0; lane < 3; ++lane) sums_[lane] += weight * static_cast<float>(values[lane]);
+    sums_[3] += weight;
+  }
+  cv::Vec4f sums_;
+#endif
+};
+
+// The first offset from -half a patch on, along one axis, that takes the pixel at `at`, at least
+// 0, in the scale to a multiple of `step`, less the offset; so does every `step`-th one after it.
+int first_offset(int at, int step) { return -patch_half + (at + patch_half) % step; }
+
 QUORLE_INLINE Ballot ballot(const Scale& scale, const Field& field, const cv::Mat1f& weights,
                             cv::Point place, int step) {
-  Ballot ballot;
-  for (int dy = -patch_half; dy <= patch_half; ++dy) {
+  Tally tally;
+  // Only the targets on the lattice vote, in the same order as if every one were asked.
+  const int first_dx = first_offset(place.x + field.box.x, step);
+  for (int dy = first_offset(place.y + field.box.y, step); dy <= patch_half; dy += step) {
     const int row = place.y - dy;
-    if (row < 0 || row >= field.box.height || (row + field.box.y) % step != 0) continue;
+    if (row < 0 || row >= field.box.height) continue;
     const float* weight = weights.ptr<float>(row + patch_half) + patch_half;
     const Place* sources = field.sources.ptr<Place>(row);
-    for (int dx = -patch_half; dx <= patch_half; ++dx) {
+    for (int dx = first_dx; dx <= patch_half; dx += step) {
       const int column = place.x - dx;
-      if (weight[column] == 0 || (column + field.box.x) % step != 0) continue;
+      if (weight[column] == 0) continue;
       const Place source = sources[column];
-      const cv::Vec4b colour = scale.picture(source[1] + dy, source[0] + dx);
-      for (int channel = 0; channel < 3; ++channel)
-        ballot.sum[channel] += weight[column] * colour[channel];
-      ballot.total += weight[column];
+      tally.add(weight[column], scale.picture(source[1] + dy, source[0] + dx));
     }
   }
-  return ballot;
+  return tally.ballot();
 }
 
 // The vote for the pixels of row y of the field where `where` is set, into `out`; the two begin
@@ -448,7 +566,11 @@ std::optional<Inherited> inherited_source(const Field& coarse, const Scale& fine
 
 void take_means(Scale& scale) {
   if (scale.guide.empty()) return;
-  cv::blur(scale.guide, scale.means, {patch_side, patch_side}, {-1, -1}, cv::BORDER_REPLICATE);
+  // A strip of the guide is blurred with the rows about it, so the strips make one blur of the
+  // whole.
+  scale.means = map_strips(scale.guide, CV_8UC3, [](const cv::Mat& strip, cv::Mat& out) {
+    cv::blur(strip, out, {patch_side, patch_side}, {-1, -1}, cv::BORDER_REPLICATE);
+  });
   scale.guide.release();
 }
 
@@ -459,15 +581,18 @@ namespace {
 Field bare_targets_of(const Scale& scale) {
   const cv::Size size = scale.picture.size();
   Field field;
-  const cv::Mat1b touched = dilated(scale.hole, Element::square, patch_half);
-  field.box = cv::boundingRect(touched);
+  const cv::Rect hole_box = cv::boundingRect(scale.hole);
+  field.box = hole_box.empty() ? hole_box : widened(hole_box, patch_half, size);
+  // Beyond the box's edge the hole would be as empty as at it.
+  const cv::Mat1b touched = dilated(scale.hole(field.box), Element::square, patch_half);
   field.targets = cv::Mat1b::zeros(field.box.size());
   // A target's patch lies wholly in the picture; the hole's pixels on the border are covered by
   // the patches half a patch inwards.
   const cv::Rect inner =
-      cv::Rect(patch_half, patch_half, size.width - 2 * patch_half, size.height - 2 * patch_half) &
-      field.box;
-  if (!inner.empty()) touched(inner).copyTo(field.targets(inner - field.box.tl()));
+      (cv::Rect(patch_half, patch_half, size.width - 2 * patch_half, size.height - 2 * patch_half) &
+       field.box) -
+      field.box.tl();
+  if (!inner.empty()) touched(inner).copyTo(field.targets(inner));
   cv::Mat1f depths = depths_in(scale.hole(field.box));
   cv::min(depths, deepest, depths);
   depths.convertTo(field.depths, CV_8U, depth_steps);
@@ -544,21 +669,67 @@ Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Poi
   return field;
 }
 
-void price(const Scale& scale, Field& field, const Preferences& preferences) {
+namespace {
+
+// The sums of `counts` along each row of `rows`, over a patch's width about each pixel.
+void sum_across(const cv::Mat1i& counts, cv::Range rows, cv::Mat1i& sums) {
+  const int columns = counts.cols;
+  for (int y = rows.start; y < rows.end; ++y) {
+    const int* in = counts[y];
+    int* out = sums[y - rows.start];
+    int sum = 0;
+    for (int x = 0; x < std::min(patch_half, columns); ++x) sum += in[x];
+    for (int x = 0; x < columns; ++x) {
+      if (x + patch_half < columns) sum += in[x + patch_half];
+      out[x] = sum;
+      if (x - patch_half >= 0) sum -= in[x - patch_half];
+    }
+  }
+}
+
+// How many targets copy each source's patch, as the mean over the patch about the source of how
+// many copy a centre there: a box filter, with nothing beyond the edge. The sums are of whole
+// numbers, so done in integers they are exact, and so the same as any other order of adding;
+// the mean is taken as a box filter takes it, in doubles. In strips, on all cores.
+cv::Mat1f uses_of(const Field& field, cv::Size size) {
   // Counted in one thread: the sum does not depend on the order, but the additions would race.
-  // Made here rather than with the targets: the ring-by-ring fill and the vote, which count no
-  // uses, need not hold it.
-  field.uses = cv::Mat1f::zeros(scale.picture.size());
+  cv::Mat1i centres = cv::Mat1i::zeros(size);
   for (int y = 0; y < field.box.height; ++y) {
     for (int x = 0; x < field.box.width; ++x) {
       if (field.targets(y, x) == 0) continue;
       const Place source = field.sources(y, x);
-      field.uses(source[1], source[0]) += 1;
+      ++centres(source[1], source[0]);
     }
   }
-  // A coherent copy uses each source once: about one target per pixel of the sources it covers.
-  cv::boxFilter(field.uses, field.uses, -1, {patch_side, patch_side}, {-1, -1}, true,
-                cv::BORDER_CONSTANT);
+  cv::Mat1f uses(size);
+  constexpr double share = 1.0 / (patch_side * patch_side);
+  for_each_strip(size.height, [&](cv::Range rows) {
+    // The rows of the strip, and half a patch of rows about it.
+    const cv::Range near(std::max(rows.start - patch_half, 0),
+                         std::min(rows.end + patch_half, size.height));
+    cv::Mat1i across(near.size(), size.width);
+    sum_across(centres, near, across);
+    for (int y = rows.start; y < rows.end; ++y) {
+      float* out = uses[y];
+      const int first = std::max(y - patch_half, 0) - near.start;
+      const int last = std::min(y + patch_half, size.height - 1) - near.start;
+      for (int x = 0; x < size.width; ++x) {
+        int sum = 0;
+        for (int row = first; row <= last; ++row) sum += across(row, x);
+        out[x] = static_cast<float>(static_cast<double>(sum) * share);
+      }
+    }
+  });
+  return uses;
+}
+
+}  // namespace
+
+void price(const Scale& scale, Field& field, const Preferences& preferences) {
+  // Made here rather than with the targets: the ring-by-ring fill and the vote, which count no
+  // uses, need not hold it. A coherent copy uses each source once: about one target per pixel of
+  // the sources it covers.
+  field.uses = uses_of(field, scale.picture.size());
   const Pricing pricing(scale, field, preferences);
   for_each_row(field.box.height, [&](int y) {
     for (int x = 0; x < field.box.width; ++x) {
@@ -584,13 +755,10 @@ void search(const Scale& scale, Field& field, const Preferences& preferences, in
   }
 }
 
-namespace {
-
-// The weight of each target in the votes, framed by half a patch of zeros, or an empty matrix
-// when there are no targets.
-cv::Mat1f vote_weights(const Field& field, double share) {
+Ballots ballots_of(const Field& field, Voting voting) {
+  const double share = voting.share;
   const int targets = cv::countNonZero(field.targets);
-  if (targets == 0) return {};
+  if (targets == 0) return {.step = voting.step};
   // Weights fall off with the distance as in a Gaussian as wide as the `share` of the matches
   // that come nearest are far.
   const float sigma_squared = [&] {
@@ -619,16 +787,13 @@ cv::Mat1f vote_weights(const Field& field, double share) {
       row[x] = std::max(std::exp(-std::min(unlike, 60.0F) - per_step * field.depths(y, x)), 1e-30F);
     }
   });
-  return weights;
+  return {weights, voting.step};
 }
 
-}  // namespace
-
-void vote(Scale& scale, const Field& field, Voting voting) {
-  const cv::Mat1f weights = vote_weights(field, voting.share);
-  if (weights.empty()) return;
+void vote(Scale& scale, const Field& field, const Ballots& ballots) {
+  if (ballots.weights.empty()) return;
   for_each_row(field.box.height, [&](int y) {
-    vote_row(scale, field, weights, scale.hole, scale.picture, {}, y, voting.step);
+    vote_row(scale, field, ballots.weights, scale.hole, scale.picture, {}, y, ballots.step);
   });
 }
 
@@ -638,36 +803,35 @@ namespace {
 // cover both `place` and the pixel `along` from it show between those two; false where none does.
 bool gradient_at(const Scale& scale, const Field& field, const cv::Mat1f& weights, cv::Point place,
                  cv::Point along, int step, cv::Vec3f& gradient) {
-  float sum[3] = {0, 0, 0};
-  float total = 0;
-  for (int dy = -patch_half; dy <= patch_half - along.y; ++dy) {
+  Tally tally;
+  const int first_dx = first_offset(place.x + field.box.x, step);
+  for (int dy = first_offset(place.y + field.box.y, step); dy <= patch_half - along.y; dy += step) {
     const int row = place.y - dy;
-    if (row < 0 || row >= field.box.height || (row + field.box.y) % step != 0) continue;
+    if (row < 0 || row >= field.box.height) continue;
     const float* weight = weights.ptr<float>(row + patch_half) + patch_half;
     const Place* sources = field.sources.ptr<Place>(row);
-    for (int dx = -patch_half; dx <= patch_half - along.x; ++dx) {
+    for (int dx = first_dx; dx <= patch_half - along.x; dx += step) {
       const int column = place.x - dx;
-      if (weight[column] == 0 || (column + field.box.x) % step != 0) continue;
+      if (weight[column] == 0) continue;
       const Place source = sources[column];
       const cv::Vec4b& from = scale.picture(source[1] + dy, source[0] + dx);
       const cv::Vec4b& to = scale.picture(source[1] + dy + along.y, source[0] + dx + along.x);
-      for (int channel = 0; channel < 3; ++channel)
-        sum[channel] += weight[column] * static_cast<float>(to[channel] - from[channel]);
-      total += weight[column];
+      tally.add_step(weight[column], from, to);
     }
   }
-  if (total <= 0) return false;
-  gradient = cv::Vec3f(sum[0], sum[1], sum[2]) / total;
+  const Ballot votes = tally.ballot();
+  if (votes.total <= 0) return false;
+  gradient = cv::Vec3f(votes.sum[0], votes.sum[1], votes.sum[2]) / votes.total;
   return true;
 }
 
 }  // namespace
 
-Gradients voted_gradients(const Scale& scale, const Field& field, Voting voting) {
-  const int step = voting.step;
+Gradients voted_gradients(const Scale& scale, const Field& field, const Ballots& ballots) {
+  const int step = ballots.step;
   const cv::Size size = field.box.size();
   Gradients gradients{cv::Mat3f::zeros(size), cv::Mat3f::zeros(size)};
-  const cv::Mat1f weights = vote_weights(field, voting.share);
+  const cv::Mat1f& weights = ballots.weights;
   if (weights.empty()) return gradients;
   const cv::Mat1b hole = scale.hole(field.box);
   const cv::Mat4b picture = scale.picture(field.box);
@@ -690,12 +854,12 @@ Gradients voted_gradients(const Scale& scale, const Field& field, Voting voting)
   return gradients;
 }
 
-cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where, Voting voting) {
+cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where,
+                const Ballots& ballots) {
   cv::Mat4b out = scale.picture(field.box).clone();
-  const cv::Mat1f weights = vote_weights(field, voting.share);
-  if (weights.empty()) return out;
+  if (ballots.weights.empty()) return out;
   for_each_row(field.box.height, [&](int y) {
-    vote_row(scale, field, weights, where, out, field.box.tl(), y, voting.step);
+    vote_row(scale, field, ballots.weights, where, out, field.box.tl(), y, ballots.step);
   });
   return out;
 }

@@ -104,9 +104,16 @@ struct Voting {
   double share = 0.75;
 };
 
-// Sets each pixel of the hole to the vote of every target patch that covers it, each weighted by
-// how well it matches and by how near it lies to the known part.
-void vote(Scale& scale, const Field& field, Voting voting = {});
+// How much each target counts in a field's votes: by how well it matches and by how near it lies
+// to the known part. Made once for all the votes that the same field casts in the same way.
+struct Ballots {
+  cv::Mat1f weights;  // framed by half a patch of zeros; empty when there are no targets
+  int step = 1;
+};
+Ballots ballots_of(const Field& field, Voting voting = {});
+
+// Sets each pixel of the hole to the vote of every target patch that covers it.
+void vote(Scale& scale, const Field& field, const Ballots& ballots);
 
 // The differences between neighbouring pixels that the patches over them vote for, as `vote` votes
 // for colours: `across(y, x)` from the pixel at x, y to the next on its right, `down(y, x)` to the
@@ -116,11 +123,12 @@ struct Gradients {
   cv::Mat3f across;
   cv::Mat3f down;
 };
-Gradients voted_gradients(const Scale& scale, const Field& field, Voting voting = {});
+Gradients voted_gradients(const Scale& scale, const Field& field, const Ballots& ballots);
 
 // A copy of the picture within the field's box, in which the pixels where `where` (of the box's
 // size) is 255 hold what the vote would set them to. For known pixels about the hole, that tells
 // how far the filling strays from what is there.
-cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where, Voting voting = {});
+cv::Mat4b voted(const Scale& scale, const Field& field, const cv::Mat1b& where,
+                const Ballots& ballots);
 
 }  // namespace quorle::host::completion

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include <opencv2/imgproc.hpp>
 
 #include "opencv_host/core/parallel.h"
@@ -64,6 +68,36 @@ QUORLE_INLINE Around around(const cv::Mat3f& change, int x, int y) {
   return result;
 }
 
+#if defined(__SSE2__)
+// The three colours of a pixel in the first three lanes, and 0: no more is read, since the pixels
+// beside it may be another row's to write.
+QUORLE_INLINE __m128 lanes_of(const cv::Vec3f& pixel) {
+  const __m128 low = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(pixel.val));
+  return _mm_movelh_ps(low, _mm_load_ss(pixel.val + 2));
+}
+
+// The same with the next pixel's first colour in the fourth lane, for pixels of the row's own.
+QUORLE_INLINE __m128 lanes_with_next(const cv::Vec3f& pixel) { return _mm_loadu_ps(pixel.val); }
+
+// The mean of what a pixel inside wants and of its four neighbours, lane by lane as the colours
+// would add up one at a time.
+QUORLE_INLINE void set_to_mean(cv::Vec3f& pixel, const cv::Vec3f& wanted, const cv::Vec3f& left,
+                               const cv::Vec3f& right, const cv::Vec3f& above,
+                               const cv::Vec3f& below) {
+  __m128 sum = _mm_add_ps(lanes_with_next(wanted), lanes_with_next(left));
+  sum = _mm_add_ps(_mm_add_ps(_mm_add_ps(sum, lanes_of(right)), lanes_of(above)), lanes_of(below));
+  sum = _mm_mul_ps(sum, _mm_set1_ps(0.25F));
+  _mm_storel_pi(reinterpret_cast<__m64*>(pixel.val), sum);
+  _mm_store_ss(pixel.val + 2, _mm_movehl_ps(sum, sum));
+}
+#else
+QUORLE_INLINE void set_to_mean(cv::Vec3f& pixel, const cv::Vec3f& wanted, const cv::Vec3f& left,
+                               const cv::Vec3f& right, const cv::Vec3f& above,
+                               const cv::Vec3f& below) {
+  pixel = (wanted + left + right + above + below) * 0.25F;
+}
+#endif
+
 // Gauss-Seidel, the pixels of one colour of a chessboard at a time, so that no row reads a pixel
 // that another is writing.
 void relax(Level& level, int times) {
@@ -81,7 +115,7 @@ void relax(Level& level, int times) {
         for (int x = (y + colour) % 2; x < columns; x += 2) {
           if (inside[x] == 0) continue;
           if (inner_row && x > 0 && x < columns - 1) {
-            change[x] = (wanted[x] + change[x - 1] + change[x + 1] + above[x] + below[x]) * 0.25F;
+            set_to_mean(change[x], wanted[x], change[x - 1], change[x + 1], above[x], below[x]);
             continue;
           }
           const Around next = around(level.change, x, y);
@@ -92,17 +126,10 @@ void relax(Level& level, int times) {
   }
 }
 
-cv::Mat3f residual_of(const Level& level) {
-  cv::Mat3f residual = cv::Mat3f::zeros(level.change.size());
-  each_row(level, [&](int y) {
-    for (int x = 0; x < residual.cols; ++x) {
-      if (level.domain(y, x) == 0) continue;
-      const Around next = around(level.change, x, y);
-      residual(y, x) =
-          level.wanted(y, x) - (static_cast<float>(next.count) * level.change(y, x) - next.sum);
-    }
-  });
-  return residual;
+// What the change at x, y still leaves wanting.
+cv::Vec3f residual_at(const Level& level, int x, int y) {
+  const Around next = around(level.change, x, y);
+  return level.wanted(y, x) - (static_cast<float>(next.count) * level.change(y, x) - next.sum);
 }
 
 // Half the size, for what the finer level still leaves wanting: a pixel is unknown where all of
@@ -110,22 +137,23 @@ cv::Mat3f residual_of(const Level& level) {
 // the sum of what they leave wanting. A coarse change is handed down to four pixels, which differ
 // from their neighbours only at the block's edge; the full sum would overshoot, and the overshoot
 // would grow from cycle to cycle.
+// The residual is read only where all four pixels are unknown, and so found only there.
 Level coarser(const Level& fine) {
-  const cv::Mat3f residual = residual_of(fine);
   const cv::Size size((fine.change.cols + 1) / 2, (fine.change.rows + 1) / 2);
   Level coarse{cv::Mat1b::zeros(size), cv::Mat3f::zeros(size), cv::Mat3f::zeros(size)};
   each_row(coarse, [&](int y) {
-    for (int x = 0; x < size.width; ++x) {
-      int inside = 0;
+    if (2 * y + 1 >= fine.change.rows) return;
+    const uchar* upper = fine.domain.ptr(2 * y);
+    const uchar* lower = fine.domain.ptr(2 * y + 1);
+    for (int x = 0; 2 * x + 1 < fine.change.cols; ++x) {
+      const int left = 2 * x;
+      if (upper[left] == 0 || upper[left + 1] == 0 || lower[left] == 0 || lower[left + 1] == 0)
+        continue;
       cv::Vec3f wanted;
-      for (int row = 2 * y; row < std::min(2 * y + 2, fine.change.rows); ++row) {
-        for (int column = 2 * x; column < std::min(2 * x + 2, fine.change.cols); ++column) {
-          if (fine.domain(row, column) == 0) continue;
-          ++inside;
-          wanted += residual(row, column);
-        }
+      for (int row = 2 * y; row < 2 * y + 2; ++row) {
+        for (int column = left; column < left + 2; ++column)
+          wanted += residual_at(fine, column, row);
       }
-      if (inside < 4) continue;
       coarse.domain(y, x) = 255;
       coarse.wanted(y, x) = wanted / 2;
     }
