@@ -248,19 +248,25 @@ Completed complete(std::vector<Scale>& scales, double nearness, double width, bo
     field = coarsest ? completion::peeled(scale, spares, preferences)
                      : completion::enlarged(field, scale, spares, 1 << (levels - 1 - level));
     const Rounds rounds = rounds_at(level, levels, cv::countNonZero(field.targets));
-    ballots = completion::ballots_of(field, voting_at(level, width));
-    completion::vote(scale, field, ballots);
+    // Only the last vote's ballots are kept. A scale over most of a large photo has no room for
+    // two sets of them, nor for them beside the uses.
+    const auto cast_votes = [&] {
+      ballots = {};
+      ballots = completion::ballots_of(field, voting_at(level, width));
+      completion::vote(scale, field, ballots);
+    };
+    cast_votes();
     for (int round = 0; round < rounds.rounds; ++round) {
+      ballots = {};
       completion::price(scale, field, preferences);
       for (int pass = 0; pass < rounds.passes; ++pass) {
         const auto seed = static_cast<std::uint32_t>((level * 64 + round) * 4 + pass);
         completion::search(scale, field, preferences, preferences.reach, (round + pass) % 2 == 1,
                            seed);
       }
-      // The vote needs no uses, and a scale over most of a large photo has no room for both.
+      // The vote needs no uses.
       field.uses.release();
-      ballots = completion::ballots_of(field, voting_at(level, width));
-      completion::vote(scale, field, ballots);
+      cast_votes();
     }
     // The coarser scales have done their part.
     if (level > 0) scales.pop_back();

@@ -1,10 +1,12 @@
 #include "opencv_host/retouch/patch_field.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -671,54 +673,76 @@ Field enlarged(const Field& coarse, const Scale& fine, const std::vector<cv::Poi
 
 namespace {
 
-// The sums of `counts` along each row of `rows`, over a patch's width about each pixel.
-void sum_across(const cv::Mat1i& counts, cv::Range rows, cv::Mat1i& sums) {
-  const int columns = counts.cols;
-  for (int y = rows.start; y < rows.end; ++y) {
-    const int* in = counts[y];
-    int* out = sums[y - rows.start];
-    int sum = 0;
-    for (int x = 0; x < std::min(patch_half, columns); ++x) sum += in[x];
-    for (int x = 0; x < columns; ++x) {
-      if (x + patch_half < columns) sum += in[x + patch_half];
-      out[x] = sum;
-      if (x - patch_half >= 0) sum -= in[x - patch_half];
+// Whole counts kept in the bits of a float picture, which ends up holding the uses: a scale over
+// most of a large photo has no room for a second picture of them.
+int count_at(const float& cell) { return std::bit_cast<int>(cell); }
+void set_count(float& cell, int count) { cell = std::bit_cast<float>(count); }
+
+// Each count of the row becomes the sum of those within half a patch along it.
+void sum_along_row(float* row, int columns, std::vector<int>& counts) {
+  for (int x = 0; x < columns; ++x) counts[x] = count_at(row[x]);
+  int sum = 0;
+  for (int x = 0; x < std::min(patch_half, columns); ++x) sum += counts[x];
+  for (int x = 0; x < columns; ++x) {
+    if (x + patch_half < columns) sum += counts[x + patch_half];
+    set_count(row[x], sum);
+    if (x - patch_half >= 0) sum -= counts[x - patch_half];
+  }
+}
+
+// Each sum of the columns `across` becomes the use: the sums within half a patch down it, shared
+// over a patch, as a box filter takes the mean, in doubles. Row by row from the top, each row's
+// sums are kept in a ring before the row is overwritten, for the rows below that still need them.
+void sum_down_columns(cv::Mat1f& cells, cv::Range across) {
+  constexpr double share = 1.0 / (patch_side * patch_side);
+  constexpr int ring_rows = patch_side + 1;
+  const int width = across.size();
+  std::vector<int> ring(static_cast<std::size_t>(ring_rows * width));
+  std::vector<int> sums(static_cast<std::size_t>(width), 0);
+  const auto keep = [&](int y) {
+    const float* row = cells[y] + across.start;
+    int* kept = &ring[static_cast<std::size_t>((y % ring_rows) * width)];
+    for (int x = 0; x < width; ++x) {
+      kept[x] = count_at(row[x]);
+      sums[x] += kept[x];
     }
+  };
+  for (int y = 0; y < std::min(patch_half, cells.rows); ++y) keep(y);
+  for (int y = 0; y < cells.rows; ++y) {
+    if (y + patch_half < cells.rows) keep(y + patch_half);
+    if (y - patch_half - 1 >= 0) {
+      const int* gone = &ring[static_cast<std::size_t>(((y - patch_half - 1) % ring_rows) * width)];
+      for (int x = 0; x < width; ++x) sums[x] -= gone[x];
+    }
+    float* row = cells[y] + across.start;
+    for (int x = 0; x < width; ++x)
+      row[x] = static_cast<float>(static_cast<double>(sums[x]) * share);
   }
 }
 
 // How many targets copy each source's patch, as the mean over the patch about the source of how
 // many copy a centre there: a box filter, with nothing beyond the edge. The sums are of whole
-// numbers, so done in integers they are exact, and so the same as any other order of adding;
-// the mean is taken as a box filter takes it, in doubles. In strips, on all cores.
+// numbers, so done in integers they are exact, and so the same as any other order of adding. In
+// rows and then in bands of columns, on all cores.
 cv::Mat1f uses_of(const Field& field, cv::Size size) {
+  cv::Mat1f uses = cv::Mat1f::zeros(size);  // whose bits are those of the count 0
   // Counted in one thread: the sum does not depend on the order, but the additions would race.
-  cv::Mat1i centres = cv::Mat1i::zeros(size);
   for (int y = 0; y < field.box.height; ++y) {
     for (int x = 0; x < field.box.width; ++x) {
       if (field.targets(y, x) == 0) continue;
       const Place source = field.sources(y, x);
-      ++centres(source[1], source[0]);
+      float& cell = uses(source[1], source[0]);
+      set_count(cell, count_at(cell) + 1);
     }
   }
-  cv::Mat1f uses(size);
-  constexpr double share = 1.0 / (patch_side * patch_side);
   for_each_strip(size.height, [&](cv::Range rows) {
-    // The rows of the strip, and half a patch of rows about it.
-    const cv::Range near(std::max(rows.start - patch_half, 0),
-                         std::min(rows.end + patch_half, size.height));
-    cv::Mat1i across(near.size(), size.width);
-    sum_across(centres, near, across);
-    for (int y = rows.start; y < rows.end; ++y) {
-      float* out = uses[y];
-      const int first = std::max(y - patch_half, 0) - near.start;
-      const int last = std::min(y + patch_half, size.height - 1) - near.start;
-      for (int x = 0; x < size.width; ++x) {
-        int sum = 0;
-        for (int row = first; row <= last; ++row) sum += across(row, x);
-        out[x] = static_cast<float>(static_cast<double>(sum) * share);
-      }
-    }
+    std::vector<int> counts(static_cast<std::size_t>(size.width));
+    for (int y = rows.start; y < rows.end; ++y) sum_along_row(uses[y], size.width, counts);
+  });
+  constexpr int band_columns = 256;
+  for_each_index((size.width + band_columns - 1) / band_columns, [&](int band) {
+    const int first = band * band_columns;
+    sum_down_columns(uses, {first, std::min(first + band_columns, size.width)});
   });
   return uses;
 }
