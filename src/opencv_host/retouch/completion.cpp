@@ -313,11 +313,14 @@ cv::Mat4f rim_differences(const Scale& scale, const Completed& completed, int ce
 // there, smoothed along the rim, are spread over the hole, fading from the rim's own to their
 // mean over a wider reach deep inside. The texture stays; only its light and colour follow the
 // rim, so that no seam shows.
-void match_rim(Scale& scale, const Completed& completed, double width) {
+void match_rim(Scale& scale, Completed& completed, double width) {
   const cv::Rect box = completed.field.box;
   const cv::Mat1b hole = scale.hole(box);
   constexpr int cell = 2;
   cv::Mat4f cells = rim_differences(scale, completed, cell);
+  // The ballots are done with unless the seams are to be mended from them; a hole over most of a
+  // large photo, whose seams are not, has no room for them beside the sums.
+  if (box.area() > most_mended_pixels) completed.ballots = {};
   constexpr double near_sigma = 3;
   // The wider reach counts for little where the rim is near. The sums are made one after the
   // other, so that a hole over most of a large photo holds no more of them at once than it must.
