@@ -413,16 +413,16 @@ void complete_part(cv::Mat3b& picture, const Ground& ground, const cv::Mat1b& pa
       complete(scales, crop.margin, width, ground.guided && width > narrowest_kept_to_rim);
   Scale& finest = scales.front();
   match_rim(finest, completed, width);
+  // What is left reads only the field's targets and sources, and the ballots.
+  completed.field.costs.release();
+  completed.field.depths.release();
+  completed.field.uses.release();
   const cv::Rect near = completed.field.box;
   if (near.area() <= most_mended_pixels) {
     completion::Gradients gradients =
         completion::voted_gradients(finest, completed.field, completed.ballots);
-    // The mending needs as much memory again as the gradients. Only the sources, which the grain
-    // is read from, are kept.
+    // The mending needs as much memory again as the gradients.
     completed.ballots = {};
-    completed.field.costs.release();
-    completed.field.depths.release();
-    completed.field.uses.release();
     cv::Mat4b filling = finest.picture(near);
     completion::mend_seams(filling, finest.hole(near), std::move(gradients), most_rim_mismatch);
   }

@@ -34,7 +34,7 @@ cv::Vec3f grain_at(const cv::Mat4b& picture, int x, int y) {
 }
 
 // About each cell of the field's box: the filling's grain and its sources' grain, each as the sum
-// of its squares, and how many hole pixels count.
+// of its squares.
 cv::Mat4f grain_sums(const Scale& scale, const Field& field) {
   const cv::Rect box = field.box;
   const cv::Mat1b hole = scale.hole(box);
@@ -48,7 +48,7 @@ cv::Mat4f grain_sums(const Scale& scale, const Field& field) {
         const cv::Point source = point_of(field.sources(y, x));
         const cv::Vec3f own = grain_at(scale.picture, x + box.x, y + box.y);
         const cv::Vec3f copied = grain_at(scale.picture, source.x, source.y);
-        cells(row, x / grain_cell) += cv::Vec4f(own.dot(own), copied.dot(copied), 1, 0);
+        cells(row, x / grain_cell) += cv::Vec4f(own.dot(own), copied.dot(copied), 0, 0);
       }
     }
   });

@@ -323,9 +323,7 @@ cv::Mat1f depths_in(const cv::Mat1b& hole) {
   return depths(cv::Rect({1, 1}, hole.size()));
 }
 
-// The weighted sum of the colours that the targets on every `step`-th row and column of the
-// scale give the pixel at `place`, in the field's coordinates; `weights` is framed by half a
-// patch.
+// Three weighted sums of colours, and the total weight.
 struct Ballot {
   float sum[3] = {0, 0, 0};
   float total = 0;
@@ -387,6 +385,9 @@ class Tally {
 // 0, in the scale to a multiple of `step`, less the offset; so does every `step`-th one after it.
 int first_offset(int at, int step) { return -patch_half + (at + patch_half) % step; }
 
+// The weighted sum of the colours that the targets on every `step`-th row and column of the
+// scale give the pixel at `place`, in the field's coordinates; `weights` is framed by half a
+// patch.
 QUORLE_INLINE Ballot ballot(const Scale& scale, const Field& field, const cv::Mat1f& weights,
                             cv::Point place, int step) {
   Tally tally;
@@ -435,8 +436,9 @@ constexpr int most_carefully_peeled = 2'000'000;
 // `sparse_share`: a pick off the crop, in the hole or on a patch over its rim misses), also tries
 // the usable source nearest it, within `nearest_reach` pixels. Where the known ground is cut into
 // pieces about a patch wide, as by a fine mesh over the photo, usable sources are lone pixels that
-// random picks seldom hit; and by a small hole, the nearest carries on what lies beside it. From
-// `deepest_scanned` in, none lies so near.
+// random picks seldom hit; and by a small hole, the nearest carries on what lies beside it. Only
+// the first rings try it, `deepest_scanned` deep: further in, the picks about a target reach
+// usable sources often enough.
 constexpr int sparse_share = 4;
 constexpr int nearest_reach = 6;
 constexpr int deepest_scanned = static_cast<int>(2 * depth_steps);
